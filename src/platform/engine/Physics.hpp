@@ -1,0 +1,114 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/Handle.hpp"
+#include "platform/engine/Math.hpp"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class World;
+
+// A moving body: dynamic, no gravity, rotation driven by the transform. Every object that moves
+// and must touch something carries one.
+class Body2D : public Component {
+public:
+    ~Body2D() override;
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    bool simulated() const { return simulated_; }
+    void setSimulated(bool on);
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    b2Body* body() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    void applyEnabled();
+
+    b2Body* body_ = nullptr;
+    Vec2 velocity_{};
+    bool simulated_ = true;
+    unsigned syncedVersion_ = ~0u;
+};
+
+// A trigger shape. Without a Body2D on its object it rests on a static body of its own.
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+    Vec2 offset{};
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+protected:
+    virtual void addShape(b2Body& body, Vec2 scale) = 0;
+    void attachFixture(b2Body& body, const void* shape);
+
+private:
+    friend class PhysicsWorld;
+    friend class Body2D;
+    void release();
+
+    b2Fixture* fixture_ = nullptr;
+    b2Body* staticBody_ = nullptr;
+};
+
+class BoxCollider : public Collider2D {
+public:
+    Vec2 size{1, 1};
+
+protected:
+    void addShape(b2Body& body, Vec2 scale) override;
+};
+
+class CircleCollider : public Collider2D {
+public:
+    float radius = 0.5f;
+
+protected:
+    void addShape(b2Body& body, Vec2 scale) override;
+};
+
+// The Box2D world of a game world and the begin-contacts of each step.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Moves bodies to their transforms, steps, moves transforms to the bodies.
+    void step(float dt);
+    // Delivers the begin-contacts found by the last step to both objects.
+    void deliverContacts();
+
+    b2World& box2d() { return *world_; }
+
+private:
+    friend class Body2D;
+    friend class Collider2D;
+    struct Contact {
+        Handle a, b;
+    };
+    class Listener;
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Body2D*> bodies_;
+    std::vector<Collider2D*> staticColliders_;
+    std::vector<Contact> contacts_;
+};
+
+}  // namespace engine
