@@ -1,0 +1,105 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/FieldCodec.hpp"
+
+namespace engine {
+
+struct Operation {
+    std::string name;
+    std::function<void(Component&)> run;
+};
+
+struct FieldBinding {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+    std::function<nlohmann::json(const Component&)> write;
+};
+
+// What content may do with one component type: make it, set its fields, call its operations.
+class ComponentType {
+public:
+    std::string name;
+    std::function<Component&(GameObject&)> add;
+    std::function<void(const GameObject&, std::vector<Component*>&)> findAll;
+    std::vector<FieldBinding> fields;
+    std::vector<Operation> operations;
+
+    const FieldBinding* field(const std::string& n) const;
+    const Operation* operation(const std::string& n) const;
+    nlohmann::json dump(const Component& c) const;
+};
+
+template <class T>
+class ComponentTypeBuilder {
+public:
+    explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+
+    template <class M>
+    ComponentTypeBuilder& field(const std::string& name, M T::*member) {
+        type_.fields.push_back({name,
+                                [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+                                },
+                                [member](const Component& c) {
+                                    return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+                                }});
+        return *this;
+    }
+    // A field set through a function, for values that need work when they change.
+    template <class M>
+    ComponentTypeBuilder& property(const std::string& name, M (T::*getter)() const, void (T::*setter)(M)) {
+        using V = std::decay_t<M>;
+        type_.fields.push_back({name,
+                                [setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    V v{};
+                                    FieldCodec<V>::read(j, v, ctx);
+                                    (static_cast<T&>(c).*setter)(v);
+                                },
+                                [getter](const Component& c) {
+                                    return FieldCodec<V>::write((static_cast<const T&>(c).*getter)());
+                                }});
+        return *this;
+    }
+    ComponentTypeBuilder& op(const std::string& name, void (T::*fn)()) {
+        type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+// Every component type that content can name, process-wide.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& instance();
+
+    template <class T>
+    ComponentTypeBuilder<T> add(const std::string& name) {
+        auto type = std::make_unique<ComponentType>();
+        type->name = name;
+        type->add = [](GameObject& o) -> Component& { return o.add<T>(); };
+        type->findAll = [](const GameObject& o, std::vector<Component*>& out) {
+            for (const auto& c : o.components())
+                if (dynamic_cast<T*>(c.get())) out.push_back(c.get());
+        };
+        auto& ref = *type;
+        types_[name] = std::move(type);
+        return ComponentTypeBuilder<T>(ref);
+    }
+    const ComponentType* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>> types_;
+};
+
+}  // namespace engine
