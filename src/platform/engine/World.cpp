@@ -153,6 +153,7 @@ void World::tick(float frameDt) {
     time_.beginFrame(frameDt);
     runFixedSteps(frameDt);
     input_->publish(*this);
+    mainThread_.drain();
     runPendingStarts();
     forEachActiveComponent([](Component& c) { c.update(); });
     routines_.resumeAll(time_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/MainThreadQueue.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
 #include "platform/engine/Time.hpp"
@@ -81,6 +82,9 @@ public:
     TweenManager& tweens() { return *tweens_; }
     Input& input() { return *input_; }
     void setRenderer(Renderer* r) { renderer_ = r; }
+    // Runs fn on the main thread in a later frame, before update (safe from any thread).
+    void post(std::function<void()> fn) { mainThread_.post(std::move(fn)); }
+    MainThreadQueue& mainThread() { return mainThread_; }
 
     // Services the platform provides (store, audio, backend, ads, analytics, ...), by type.
     template <class T>
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Input> input_;
     Renderer* renderer_ = nullptr;
+    MainThreadQueue mainThread_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<GameObject*> persistent_;
     std::vector<PendingStart> pendingStarts_;
