@@ -42,8 +42,10 @@ class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
 
-    template <class M>
-    ComponentTypeBuilder& field(const std::string& name, M T::*member) {
+    // C is T or a base of T, so inherited fields bind too.
+    template <class M, class C>
+    ComponentTypeBuilder& field(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
         type_.fields.push_back({name,
                                 [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                                     FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
@@ -54,8 +56,9 @@ public:
         return *this;
     }
     // A field set through a function, for values that need work when they change.
-    template <class M>
-    ComponentTypeBuilder& property(const std::string& name, M (T::*getter)() const, void (T::*setter)(M)) {
+    template <class M, class C>
+    ComponentTypeBuilder& property(const std::string& name, M (C::*getter)() const, void (C::*setter)(M)) {
+        static_assert(std::is_base_of_v<C, T>);
         using V = std::decay_t<M>;
         type_.fields.push_back({name,
                                 [setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
@@ -68,7 +71,9 @@ public:
                                 }});
         return *this;
     }
-    ComponentTypeBuilder& op(const std::string& name, void (T::*fn)()) {
+    template <class C>
+    ComponentTypeBuilder& op(const std::string& name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
         type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }

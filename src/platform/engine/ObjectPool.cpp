@@ -22,7 +22,11 @@ GameObject& ObjectPool::spawn(const std::string& templateName, Vec3 position, fl
         object = &world_.instantiate(templateName, position, rotation);
         copies.push_back(object->handle());
     }
-    for (std::size_t i = 0; i < object->components().size(); ++i) object->components()[i]->onSpawned();
+    std::vector<GameObject*> tree{object};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (auto* child : tree[i]->children()) tree.push_back(child);
+    for (auto* o : tree)
+        for (std::size_t i = 0; i < o->components().size(); ++i) o->components()[i]->onSpawned();
     return *object;
 }
 

@@ -43,6 +43,7 @@ void RoutineScheduler::advance(std::size_t index, std::int64_t frame) {
         Entry& after = entries_[index];  // the vector may have grown during resume
         if (after.handle.done()) {
             after.stopped = true;
+            resumeParentOf(after.id, frame);
             break;
         }
         after.waitFrame = frame;
@@ -57,6 +58,19 @@ void RoutineScheduler::advance(std::size_t index, std::int64_t frame) {
         // The child finished without waiting: carry straight on with the parent.
     }
     --resumeDepth_;
+}
+
+void RoutineScheduler::resumeParentOf(RoutineId child, std::int64_t frame) {
+    // A parent carries on in the same frame its sub-routine ends.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.stopped || !e.handle || e.handle.done()) continue;
+        const auto& w = e.handle.promise().wait;
+        if (w.kind == RoutineWait::Kind::Child && w.child == child) {
+            advance(i, frame);
+            return;
+        }
+    }
 }
 
 bool RoutineScheduler::ready(Entry& e, const Time& time) {

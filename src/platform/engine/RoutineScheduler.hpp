@@ -36,6 +36,7 @@ private:
     // Resumes until the routine waits on something other than a finished child.
     void advance(std::size_t index, std::int64_t frame);
     bool ready(Entry& e, const Time& time);
+    void resumeParentOf(RoutineId child, std::int64_t frame);
     void sweep();
 
     std::vector<Entry> entries_;

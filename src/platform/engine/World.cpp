@@ -73,7 +73,7 @@ void World::keepAcrossScenes(GameObject& object) {
 
 GameObject* World::find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == name) return o.get();
+        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
@@ -90,14 +90,14 @@ GameObject* World::findByPath(std::string_view path, bool includeInactive) const
 
 GameObject* World::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
     return out;
 }
 

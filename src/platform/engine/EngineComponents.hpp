@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Makes every engine component known to content (physics, UI, animation, audio).
+void registerEngineComponents();
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/ComponentRegistry.hpp"
+#include "support/TestWorld.hpp"
+
+using engine::Component;
+using engine::ContentError;
+using testing_support::TestWorld;
+
+namespace {
+
+enum class Direction { Left, LeftDown, Up };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Direction> {
+    static constexpr std::array names{"Left", "LeftDown", "Up"};
+};
+
+namespace {
+
+struct Mover : Component {
+    float _Speed = 1;
+    int _Wait = 0;
+    Direction _Direction = Direction::Left;
+    std::string _Label;
+    engine::Handle _Target;
+    engine::ComponentHandle<Mover> _Partner;
+    engine::TemplateRef _Shot;
+    std::vector<engine::Call> _OnDone;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+};
+
+struct ContentTest : ::testing::Test {
+    TestWorld t;
+    void SetUp() override {
+        engine::ComponentRegistry::instance()
+            .add<Mover>("Mover")
+            .field("_Speed", &Mover::_Speed)
+            .field("_Wait", &Mover::_Wait)
+            .field("_Direction", &Mover::_Direction)
+            .field("_Label", &Mover::_Label)
+            .field("_Target", &Mover::_Target)
+            .field("_Partner", &Mover::_Partner)
+            .field("_Shot", &Mover::_Shot)
+            .field("_OnDone", &Mover::_OnDone)
+            .op("Poke", &Mover::Poke);
+        t.content.addTemplate("enemies/base", R"({"name": "Ene", "tag": "Ene001_Yudetama",
+            "components": [{"type": "Mover", "_Speed": 1}],
+            "children": [{"name": "Gun", "components": [{"type": "Mover", "_Label": "gun"}]}]})");
+        t.content.addTemplate("enemies/fast", R"({"base": "enemies/base",
+            "set": {"": {"Mover": {"_Speed": 2, "_Direction": "LeftDown"}}, "Gun": {"Mover": {"_Wait": 3}}}})");
+    }
+
+    std::string loadError(const std::string& sceneJson) {
+        try {
+            t.scene("Bad", sceneJson);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(ContentTest, FieldsAndReferencesBind) {
+    t.scene("S", R"({"objects": [
+        {"name": "A", "position": [1, 2], "components": [{"type": "Mover", "_Speed": 3.5, "_Direction": "Up",
+            "_Target": "@B/Inner", "_Partner": "@B", "_Shot": "template:enemies/fast",
+            "_OnDone": [{"target": "@B", "call": "Mover.Poke"}]}]},
+        {"name": "B", "components": [{"type": "Mover"}], "children": [{"name": "Inner"}]}]})");
+    auto* a = t.object("A").get<Mover>();
+    EXPECT_FLOAT_EQ(a->_Speed, 3.5f);
+    EXPECT_EQ(a->_Direction, Direction::Up);
+    EXPECT_EQ(a->_Target.get(), &t.object("B/Inner"));
+    EXPECT_EQ(a->_Partner.get(), t.object("B").get<Mover>());
+    EXPECT_EQ(a->_Shot.name, "enemies/fast");
+    EXPECT_EQ(t.object("A").transform().position(), (engine::Vec3{1, 2, 0}));
+    ASSERT_EQ(a->_OnDone.size(), 1u);
+    a->_OnDone[0].invoke(t.world);
+    EXPECT_EQ(t.object("B").get<Mover>()->pokes, 1);
+}
+
+TEST_F(ContentTest, VariantOverridesItsBase) {
+    auto& e = t.world.instantiate("enemies/fast", {4, 0, 0});
+    EXPECT_EQ(e.tag(), "Ene001_Yudetama");
+    EXPECT_EQ(e.templateName(), "enemies/fast");
+    EXPECT_FLOAT_EQ(e.get<Mover>()->_Speed, 2);
+    EXPECT_EQ(e.get<Mover>()->_Direction, Direction::LeftDown);
+    EXPECT_EQ(e.findChild("Gun")->get<Mover>()->_Label, "gun");
+    EXPECT_EQ(e.findChild("Gun")->get<Mover>()->_Wait, 3);
+    EXPECT_EQ(e.transform().position(), (engine::Vec3{4, 0, 0}));
+}
+
+TEST_F(ContentTest, SceneMayPlaceATemplateWithOverrides) {
+    t.scene("S", R"({"objects": [{"template": "enemies/base", "name": "Boss", "position": [2, 0],
+                                  "set": {"": {"Mover": {"_Speed": 9}}}}]})");
+    EXPECT_FLOAT_EQ(t.object("Boss").get<Mover>()->_Speed, 9);
+    EXPECT_NE(t.world.findByPath("Boss/Gun"), nullptr);
+}
+
+struct BadCase {
+    const char* scene;
+    const char* expected;  // substrings of the message: the file, the object and the field
+};
+
+TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
+    const BadCase cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scenes/Bad.json: object \"A\": field \"components[0]\": unknown component \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Sped": 1}]}]})",
+         "scenes/Bad.json: object \"A\": field \"Mover._Sped\": unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Speed": "fast"}]}]})",
+         "object \"A\": field \"Mover._Speed\": expected a number, got string"},
+        {R"({"objects": [{"name": "P", "children": [{"name": "A", "components": [{"type": "Mover", "_Wait": 1.5}]}]}]})",
+         "object \"P/A\": field \"Mover._Wait\": expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Target": "@Missing"}]}]})",
+         "object \"A\": field \"Mover._Target\": no object \"Missing\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_OnDone": [{"target": "@A", "call": "Mover.Kick"}]}]}]})",
+         "field \"Mover._OnDone[0]\": unknown operation \"Mover.Kick\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Direction": "Down"}]}]})",
+         "field \"Mover._Direction\": unknown value \"Down\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Shot": "template:none"}]}]})",
+         "field \"Mover._Shot\": no template \"none\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": field \"colour\": unknown key"},
+        {R"({"objects": [{"template": "../../etc/passwd"}]})", "no template"},
+        {R"({"objects": [)", "scenes/Bad.json: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = loadError(c.scene);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << "scene: " << c.scene << "\nmessage: " << message;
+        EXPECT_EQ(t.world.findByPath("A"), nullptr) << "a failed load leaves nothing behind after the frame";
+        t.frames(1);
+    }
+}
+
+TEST_F(ContentTest, FailedLoadLeavesNoHalfObjects) {
+    loadError(R"({"objects": [{"name": "Good"}, {"name": "A", "components": [{"type": "Nope"}]}]})");
+    t.frames(1);
+    EXPECT_EQ(t.world.findByPath("Good"), nullptr);
+}
+
+TEST_F(ContentTest, UnknownSceneAndBadVariantBase) {
+    EXPECT_THROW(t.world.loadSceneNow("Nowhere"), ContentError);
+    t.content.addTemplate("loop/a", R"({"base": "loop/b"})");
+    t.content.addTemplate("loop/b", R"({"base": "loop/a"})");
+    EXPECT_THROW(t.world.instantiate("loop/a", {}), ContentError);
+    t.content.addTemplate("bad/set", R"({"base": "enemies/base", "set": {"NoChild": {"Mover": {}}}})");
+    try {
+        t.world.instantiate("bad/set", {});
+        FAIL() << "expected a ContentError";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/bad/set.json: object \"NoChild\""), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
