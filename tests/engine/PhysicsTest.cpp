@@ -120,3 +120,20 @@ TEST_F(PhysicsTest, DestroyedObjectIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, LayersKeptApartNeverTouchOthersStill) {
+    auto& a = mover("a", {0, 0, 0});
+    auto& b = mover("b", {0.1f, 0, 0});
+    auto& w = wall("w", {0.2f, 0, 0});
+    t.world.physics().setLayersTouch(1, 1, false);
+    a.get<engine::CircleCollider>()->setLayer(1);
+    b.get<engine::CircleCollider>()->setLayer(1);
+    t.frames(2);
+    EXPECT_EQ(a.get<Toucher>()->touched, (std::vector<std::string>{"w"}));
+    EXPECT_EQ(b.get<Toucher>()->touched, (std::vector<std::string>{"w"}));
+    EXPECT_EQ(w.get<Toucher>()->touched.size(), 2u);
+}
+
+}  // namespace

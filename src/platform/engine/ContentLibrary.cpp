@@ -370,6 +370,11 @@ void ContentLibrary::addAsset(const std::string& kind, const std::string& name, 
     assets_.erase(kind + ":" + name);
 }
 
+Call ContentLibrary::parseCall(const nlohmann::json& j, const std::string& where) {
+    FileContext ctx(*this, nullptr, where);
+    return parseCall(j, ctx);
+}
+
 Call ContentLibrary::parseCall(const nlohmann::json& j, LoadContext& ctx) const {
     if (!j.is_object() || !j.contains("target") || !j.contains("call") || !j["target"].is_string() ||
         !j["call"].is_string())

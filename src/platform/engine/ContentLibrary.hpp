@@ -37,6 +37,8 @@ public:
     bool templateExists(const std::string& name);
     std::shared_ptr<const void> asset(const std::string& kind, const std::string& name);
     Call parseCall(const nlohmann::json& j, LoadContext& ctx) const;
+    // The same for a call that comes from outside a content file; errors name `where`.
+    Call parseCall(const nlohmann::json& j, const std::string& where);
 
     // Content given as text instead of a file (tests, generated content).
     void addScene(const std::string& name, const std::string& jsonText);

@@ -2,14 +2,22 @@
 
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Physics.hpp"
+#include "platform/engine/PhysicsLayers.hpp"
 
 namespace engine {
 
 void registerEngineComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<Body2D>("Body2D").property("simulated", &Body2D::simulated, &Body2D::setSimulated);
-    r.add<BoxCollider>("BoxCollider").field("size", &BoxCollider::size).field("offset", &BoxCollider::offset);
-    r.add<CircleCollider>("CircleCollider").field("radius", &CircleCollider::radius).field("offset", &CircleCollider::offset);
+    r.add<BoxCollider>("BoxCollider")
+        .field("size", &BoxCollider::size)
+        .field("offset", &BoxCollider::offset)
+        .property("layer", &BoxCollider::layer, &BoxCollider::setLayer);
+    r.add<CircleCollider>("CircleCollider")
+        .field("radius", &CircleCollider::radius)
+        .field("offset", &CircleCollider::offset)
+        .property("layer", &CircleCollider::layer, &CircleCollider::setLayer);
+    r.add<PhysicsLayers>("PhysicsLayers").field("apart", &PhysicsLayers::apart);
 }
 
 }  // namespace engine

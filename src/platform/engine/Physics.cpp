@@ -32,6 +32,7 @@ private:
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(contacts_)) {
+    for (auto& m : masks_) m = 0xFFFF;
     world_->SetAllowSleeping(false);
     world_->SetContactListener(listener_.get());
 }
@@ -70,6 +71,29 @@ void PhysicsWorld::step(float dt) {
         t.setPosition({p.x, p.y, t.position().z});
         b->syncedVersion_ = t.version();
     }
+}
+
+void PhysicsWorld::setLayersTouch(int a, int b, bool touch) {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return;
+    auto set = [touch](std::uint16_t& mask, int bit) {
+        mask = touch ? static_cast<std::uint16_t>(mask | (1u << bit)) : static_cast<std::uint16_t>(mask & ~(1u << bit));
+    };
+    set(masks_[a], b);
+    set(masks_[b], a);
+    // Colliders that exist already follow the new matrix.
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            b2Filter filter = f->GetFilterData();
+            int category = 0;
+            while (category < kLayers - 1 && !(filter.categoryBits >> category & 1u)) ++category;
+            filter.maskBits = masks_[category];
+            f->SetFilterData(filter);
+        }
+}
+
+bool PhysicsWorld::layersTouch(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return false;
+    return (masks_[a] >> b) & 1u;
 }
 
 void PhysicsWorld::deliverContacts() {
@@ -179,7 +203,18 @@ void Collider2D::attachFixture(b2Body& body, const void* shape) {
     def.shape = static_cast<const b2Shape*>(shape);
     def.isSensor = true;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    def.filter.categoryBits = static_cast<std::uint16_t>(1u << layer_);
+    def.filter.maskBits = world().physics().masks_[layer_];
     fixture_ = body.CreateFixture(&def);
+}
+
+void Collider2D::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, PhysicsWorld::kLayers - 1);
+    if (!fixture_) return;
+    b2Filter filter = fixture_->GetFilterData();
+    filter.categoryBits = static_cast<std::uint16_t>(1u << layer_);
+    filter.maskBits = world().physics().masks_[layer_];
+    fixture_->SetFilterData(filter);
 }
 
 void Collider2D::onDisable() {

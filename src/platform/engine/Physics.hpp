@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,9 @@ class Collider2D : public Component {
 public:
     ~Collider2D() override;
     Vec2 offset{};
+    // 0–15; which layers touch is set on the PhysicsWorld (all touch all by default).
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     void onEnable() override;
     void onDisable() override;
@@ -63,6 +67,7 @@ private:
 
     b2Fixture* fixture_ = nullptr;
     b2Body* staticBody_ = nullptr;
+    int layer_ = 0;
 };
 
 class BoxCollider : public Collider2D {
@@ -96,6 +101,12 @@ public:
 
     b2World& box2d() { return *world_; }
 
+    static constexpr int kLayers = 16;
+    // Pairs of layers that never touch. Box2D then makes no contact for them at all, which keeps
+    // crowds of things that cannot meet (enemy and enemy) cheap.
+    void setLayersTouch(int a, int b, bool touch);
+    bool layersTouch(int a, int b) const;
+
 private:
     friend class Body2D;
     friend class Collider2D;
@@ -109,6 +120,7 @@ private:
     std::vector<Body2D*> bodies_;
     std::vector<Collider2D*> staticColliders_;
     std::vector<Contact> contacts_;
+    std::uint16_t masks_[kLayers];
 };
 
 }  // namespace engine

@@ -1,0 +1,196 @@
+#include "sim/ScenarioRunner.hpp"
+
+#include <cmath>
+#include <set>
+
+#include "boot/GameSetup.hpp"
+#include "platform/engine/ContentError.hpp"
+#include "platform/engine/ContentLibrary.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/engine/ObjectPool.hpp"
+#include "platform/engine/StaticRegistry.hpp"
+#include "platform/engine/World.hpp"
+
+namespace sim {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Everything one scenario runs in.
+struct Session {
+    explicit Session(const std::filesystem::path& contentDir) : content(contentDir) {
+        content.install(world);
+        world.provide<engine::KeyValueStore>(&store);
+    }
+    engine::World world;
+    engine::ContentLibrary content;
+    engine::MemoryKeyValueStore store;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
+
+void tickFrames(Session& s, long frames) {
+    for (long i = 0; i < frames; ++i) s.world.tick(kFrame);
+}
+
+long framesOf(const nlohmann::json& v, const std::string& where) {
+    if (!v.is_number() || v.get<double>() < 0) fail(where, "expected a number of at least 0");
+    return std::lround(v.get<double>() * 60.0);
+}
+
+engine::GameObject& objectAt(Session& s, const nlohmann::json& ref, const std::string& where) {
+    if (!ref.is_string() || ref.get<std::string>().rfind('@', 0) != 0) fail(where, "expected \"@Path/To/Object\"");
+    const std::string path = ref.get<std::string>().substr(1);
+    engine::GameObject* o = s.world.findByPath(path);
+    if (!o) fail(where, "no object \"" + path + "\" in scene \"" + s.world.activeSceneName() + "\"");
+    return *o;
+}
+
+engine::Vec3 vecOf(const nlohmann::json& v, const std::string& where) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number())
+        fail(where, "expected [x, y]");
+    return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+}
+
+void applySave(Session& s, const nlohmann::json& save) {
+    if (!save.is_object()) fail("save", "expected an object of keys");
+    for (const auto& [key, value] : save.items()) {
+        if (value.is_number_integer()) {
+            const auto v = value.get<std::int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX) fail("save." + key, "does not fit a 32-bit integer");
+            s.store.setInt(key, static_cast<std::int32_t>(v));
+        } else if (value.is_string()) {
+            s.store.setString(key, value.get<std::string>());
+        } else {
+            fail("save." + key, "expected an integer or a string");
+        }
+    }
+}
+
+void applyStatics(const nlohmann::json& statics) {
+    if (!statics.is_object()) fail("statics", "expected an object of \"Class._Field\" values");
+    for (const auto& [name, value] : statics.items()) {
+        try {
+            engine::StaticRegistry::instance().set(name, value);
+        } catch (const std::invalid_argument& e) {
+            fail("statics." + name, e.what());
+        }
+    }
+}
+
+void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
+    if (!step.is_object() || step.size() != 1) fail(where, "a step is an object with one key");
+    const auto& [kind, arg] = *step.items().begin();
+    const std::string at = where + "." + kind;
+    if (kind == "frames") {
+        if (!arg.is_number_integer() || arg.get<long>() < 0) fail(at, "expected a whole number of frames");
+        tickFrames(s, arg.get<long>());
+    } else if (kind == "seconds") {
+        tickFrames(s, framesOf(arg, at));
+    } else if (kind == "call") {
+        engine::Call call;
+        try {
+            call = s.content.parseCall(arg, at);
+        } catch (const engine::ContentError& e) {
+            throw ScenarioError(e.what());
+        }
+        objectAt(s, "@" + call.target, at);
+        if (!call.invoke(s.world)) fail(at, "\"" + call.target + "\" has no " + call.describe());
+    } else if (kind == "spawn") {
+        if (!arg.is_object() || !arg.contains("template") || !arg["template"].is_string())
+            fail(at, "expected {\"template\": \"name\", \"at\": [x, y]}");
+        const std::string name = arg["template"].get<std::string>();
+        if (!s.content.templateExists(name)) fail(at, "no template \"" + name + "\"");
+        const engine::Vec3 pos = arg.contains("at") ? vecOf(arg["at"], at + ".at") : engine::Vec3{};
+        s.world.pool().spawn(name, pos);
+    } else if (kind == "until") {
+        if (!arg.is_object() || !arg.contains("scene") || !arg["scene"].is_string())
+            fail(at, "expected {\"scene\": \"Name\", \"maxSeconds\": 300}");
+        const std::string scene = arg["scene"].get<std::string>();
+        if (!s.content.sceneExists(scene)) fail(at, "no scene \"" + scene + "\"");
+        const long limit = framesOf(arg.value("maxSeconds", nlohmann::json(300)), at + ".maxSeconds");
+        long n = 0;
+        while (s.world.activeSceneName() != scene) {
+            if (n++ >= limit) fail(at, "scene \"" + scene + "\" not reached");
+            s.world.tick(kFrame);
+        }
+    } else {
+        fail(at, "unknown step");
+    }
+}
+
+// Rounded so that dumps compare across builds.
+double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+nlohmann::json dumpObjects(const engine::World& world) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& o : world.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        const engine::Vec3 p = o->transform().position();
+        out.push_back({{"name", o->path()}, {"tag", o->tag()}, {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}});
+    }
+    return out;
+}
+
+nlohmann::json dumpSave(const engine::KeyValueStore& store) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& key : store.keys()) {
+        const std::string str = store.getString(key);
+        out[key] = str.empty() ? nlohmann::json(store.getInt(key)) : nlohmann::json(str);
+    }
+    return out;
+}
+
+nlohmann::json dump(Session& s, const nlohmann::json& sections) {
+    nlohmann::json out{{"scene", s.world.activeSceneName()},
+                       {"frame", s.world.time().frameCount()},
+                       {"time", rounded(s.world.time().time())},
+                       {"timeScale", s.world.time().timeScale()}};
+    if (!sections.is_array()) fail("dump", "expected an array of section names");
+    for (const auto& section : sections) {
+        const std::string name = section.is_string() ? section.get<std::string>() : "";
+        if (name == "save") out["save"] = dumpSave(s.store);
+        else if (name == "statics") out["statics"] = engine::StaticRegistry::instance().dump();
+        else if (name == "log") out["log"] = engine::Log::lines();
+        else if (name == "objects") out["objects"] = dumpObjects(s.world);
+        else fail("dump", "unknown section \"" + section.dump() + "\"");
+    }
+    return out;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
+    if (!scenario.is_object()) fail("scenario", "expected a JSON object");
+    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "steps", "dump"};
+    for (const auto& [key, value] : scenario.items())
+        if (!keys.count(key)) fail(key, "unknown key");
+    if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
+
+    game::registerEverything();
+    engine::StaticRegistry::instance().resetAll();
+    engine::Log::clear();
+    Session s(contentDir_);
+    const std::string scene = scenario["scene"].get<std::string>();
+    if (!s.content.sceneExists(scene)) fail("scene", "no scene \"" + scene + "\"");
+    if (scenario.contains("seed")) {
+        if (!scenario["seed"].is_number_unsigned()) fail("seed", "expected a whole number");
+        s.world.random().seed(scenario["seed"].get<std::uint64_t>());
+    }
+    if (scenario.contains("save")) applySave(s, scenario["save"]);
+    if (scenario.contains("statics")) applyStatics(scenario["statics"]);
+    try {
+        s.world.loadSceneNow(scene);
+        const auto& steps = scenario.value("steps", nlohmann::json::array());
+        if (!steps.is_array()) fail("steps", "expected an array");
+        for (std::size_t i = 0; i < steps.size(); ++i) runStep(s, steps[i], "steps[" + std::to_string(i) + "]");
+    } catch (const engine::ContentError& e) {
+        throw ScenarioError(std::string("content: ") + e.what());
+    }
+    return dump(s, scenario.value("dump", nlohmann::json::array()));
+}
+
+}  // namespace sim

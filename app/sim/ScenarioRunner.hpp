@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+// A scenario that cannot run: the message says what and where ("steps[3].call: …").
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a scenario headless at exactly 1/60 s a frame and returns its dump.
+class ScenarioRunner {
+public:
+    explicit ScenarioRunner(std::filesystem::path contentDir);
+    nlohmann::json run(const nlohmann::json& scenario);
+
+private:
+    std::filesystem::path contentDir_;
+};
+
+}  // namespace sim
