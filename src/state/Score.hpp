@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/engine/FieldCodec.hpp"
+#include "state/EnemyNumbers.hpp"
+
+namespace game {
+
+class Score;
+
+}  // namespace game
+
+// The file records/Score.json: {"type": "Score", "_EnemyId001": …, …, "_EnemyId301": …}, every
+// field required.
+template <>
+struct engine::FieldCodec<game::Score> {
+    static void read(const nlohmann::json& j, game::Score& v, LoadContext& ctx);
+};
+
+// Components bind it from "record:Score".
+template <>
+struct engine::AssetKind<game::Score> {
+    static constexpr const char* kind = "record";
+};
+
+namespace game {
+
+// Points per defeat of each enemy kind. One shared, read-only instance.
+class Score {
+public:
+    // The points of an enemy number; 0 for a number that names no kind.
+    std::int32_t points(int enemyNumber) const;
+
+    std::int32_t EnemyId001() const { return points(1); }
+    std::int32_t EnemyId002() const { return points(2); }
+    std::int32_t EnemyId003() const { return points(3); }
+    std::int32_t EnemyId004() const { return points(4); }
+    std::int32_t EnemyId005() const { return points(5); }
+    std::int32_t EnemyId006() const { return points(6); }
+    std::int32_t EnemyId007() const { return points(7); }
+    std::int32_t EnemyId008() const { return points(8); }
+    std::int32_t EnemyId009() const { return points(9); }
+    std::int32_t EnemyId010() const { return points(10); }
+    std::int32_t EnemyId011() const { return points(11); }
+    std::int32_t EnemyId012() const { return points(12); }
+    std::int32_t EnemyId101() const { return points(101); }
+    std::int32_t EnemyId102() const { return points(102); }
+    std::int32_t EnemyId103() const { return points(103); }
+    std::int32_t EnemyId104() const { return points(104); }
+    std::int32_t EnemyId105() const { return points(105); }
+    std::int32_t EnemyId201() const { return points(201); }
+    std::int32_t EnemyId301() const { return points(301); }
+
+private:
+    friend struct engine::FieldCodec<Score>;
+
+    // In the order of EnemyNumbers::all: _EnemyId001 … _EnemyId012, _EnemyId101 … _EnemyId105,
+    // _EnemyId201, _EnemyId301.
+    std::array<std::int32_t, EnemyNumbers::all.size()> points_{};
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "state/StateRecords.hpp"
+
+#include "platform/engine/AssetTypes.hpp"
+#include "state/RecordTypes.hpp"
+#include "state/Score.hpp"
+#include "state/StageReference.hpp"
+
+namespace game {
+
+void registerStateRecords() {
+    RecordTypes& types = RecordTypes::instance();
+    types.add<StageReference>("StageReference");
+    types.add<Score>("Score");
+    engine::AssetTypes::instance().add("record", "records", [](const nlohmann::json& file, engine::LoadContext& ctx) {
+        return RecordTypes::instance().load(file, ctx);
+    });
+}
+
+}  // namespace game

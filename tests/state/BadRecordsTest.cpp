@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "RecordContext.hpp"
+#include "platform/engine/AssetTypes.hpp"
+#include "platform/engine/ContentError.hpp"
+#include "state/StateRecords.hpp"
+
+using nlohmann::json;
+
+namespace {
+
+json goodStageList() {
+    return json::parse(R"({
+        "type": "StageReference",
+        "stages": [{
+            "stageSprite": "sprite:stage/Stage01", "stageID": 1, "stageName": "テスト星",
+            "stageDifficulty": "★", "stageDescription": "テスト",
+            "stageEnemies": [
+                {"enemyID": 1, "enemyName": "ゆでたま", "enemyType": "Normal", "resultSprite": "sprite:result/Ene001"},
+                {"enemyID": 101, "enemyName": "メダマヤ", "enemyType": "Boss", "resultSprite": "sprite:result/Ene101"}
+            ],
+            "totalEnemyCount": 10, "perfectBonus": 1000, "noDamageBonus": 1000,
+            "timeBonusEnableTime": 120.0, "timeBonusAddScore": 1000.0,
+            "rank_S": 3000, "rank_A": 2000, "rank_B": 1000, "addDefeatScoreToPiyotama": 10
+        }]
+    })");
+}
+
+json goodScore() {
+    json score = {{"type", "Score"}};
+    for (const char* n : {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012", "101", "102",
+                          "103", "104", "105", "201", "301"})
+        score[std::string("_EnemyId") + n] = 100;
+    return score;
+}
+
+std::shared_ptr<const void> load(const json& file, RecordContext& ctx) {
+    return engine::AssetTypes::instance().find("record")->load(file, ctx);
+}
+
+class BadRecords : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { game::registerStateRecords(); }
+};
+
+}  // namespace
+
+TEST_F(BadRecords, TheGoodBasesLoad) {
+    RecordContext ctx;
+    EXPECT_NE(load(goodStageList(), ctx), nullptr);
+    EXPECT_NE(load(goodScore(), ctx), nullptr);
+}
+
+TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {
+    auto stage = [](json& f) -> json& { return f["stages"][0]; };
+    const struct {
+        const char* what;
+        std::function<json()> file;
+        const char* object;
+        const char* field;
+        const char* problem;
+    } cases[] = {
+        {"no type", [] { auto f = goodScore(); f.erase("type"); return f; }, "", "type", "missing the record type"},
+        {"unknown type", [] { auto f = goodScore(); f["type"] = "Stage"; return f; }, "", "type", "unknown record type \"Stage\""},
+        {"not an object", [] { return json::array(); }, "", "type", "a record file is an object"},
+        {"no stage list", [] { auto f = goodStageList(); f.erase("stages"); return f; }, "StageReference", "stages", "missing field"},
+        {"stage list not a list", [] { auto f = goodStageList(); f["stages"] = 3; return f; }, "StageReference", "stages", "expected an array"},
+        {"stage not an object", [] { auto f = goodStageList(); f["stages"][0] = "stage"; return f; }, "StageReference", "stages[0]", "expected an object"},
+        {"missing rank_B", [stage] { auto f = goodStageList(); stage(f).erase("rank_B"); return f; }, "StageReference", "stages[0].rank_B", "missing field"},
+        {"missing stage name", [stage] { auto f = goodStageList(); stage(f).erase("stageName"); return f; }, "StageReference", "stages[0].stageName", "missing field"},
+        {"count of the wrong type", [stage] { auto f = goodStageList(); stage(f)["totalEnemyCount"] = "10"; return f; }, "StageReference", "stages[0].totalEnemyCount", "expected an integer"},
+        {"fractional count", [stage] { auto f = goodStageList(); stage(f)["perfectBonus"] = 1.5; return f; }, "StageReference", "stages[0].perfectBonus", "expected an integer"},
+        {"name of the wrong type", [stage] { auto f = goodStageList(); stage(f)["stageName"] = 5; return f; }, "StageReference", "stages[0].stageName", "expected a string"},
+        {"rank_A above rank_S", [stage] { auto f = goodStageList(); stage(f)["rank_A"] = 3001; return f; }, "StageReference", "stages[0].rank_A", "rank_A (3001) is above rank_S (3000)"},
+        {"rank_B above rank_A", [stage] { auto f = goodStageList(); stage(f)["rank_B"] = 2001; return f; }, "StageReference", "stages[0].rank_B", "rank_B (2001) is above rank_A (2000)"},
+        {"negative time limit", [stage] { auto f = goodStageList(); stage(f)["timeBonusEnableTime"] = -1; return f; }, "StageReference", "stages[0].timeBonusEnableTime", "must not be negative"},
+        {"misspelt field", [stage] { auto f = goodStageList(); stage(f)["rank_s"] = 1; return f; }, "StageReference", "stages[0].rank_s", "unknown field"},
+        {"unknown enemy number", [stage] { auto f = goodStageList(); stage(f)["stageEnemies"][1]["enemyID"] = 13; return f; }, "StageReference", "stages[0].stageEnemies[1].enemyID", "no enemy kind has the number 13"},
+        {"unknown enemy type", [stage] { auto f = goodStageList(); stage(f)["stageEnemies"][0]["enemyType"] = "Giant"; return f; }, "StageReference", "stages[0].stageEnemies[0].enemyType", "unknown value \"Giant\""},
+        {"enemy listed twice", [stage] { auto f = goodStageList(); stage(f)["stageEnemies"][1]["enemyID"] = 1; return f; }, "StageReference", "stages[0].stageEnemies", "enemy 001 is listed twice"},
+        {"sprite without prefix", [stage] { auto f = goodStageList(); stage(f)["stageSprite"] = "stage/Stage01"; return f; }, "StageReference", "stages[0].stageSprite", "expected \"sprite:"},
+        {"missing score field", [] { auto f = goodScore(); f.erase("_EnemyId301"); return f; }, "Score", "_EnemyId301", "missing field"},
+        {"negative points", [] { auto f = goodScore(); f["_EnemyId005"] = -100; return f; }, "Score", "_EnemyId005", "must not be negative"},
+        {"score field of an unknown kind", [] { auto f = goodScore(); f["_EnemyId013"] = 100; return f; }, "Score", "_EnemyId013", "unknown field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordContext ctx("records/Bad.json");
+        try {
+            load(c.file(), ctx);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(e.file(), "records/Bad.json");
+            EXPECT_EQ(e.object(), c.object);
+            EXPECT_EQ(e.field(), c.field);
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(BadRecords, PicturesMustBeOnesTheContentHas) {
+    RecordContext ctx("records/Bad.json");
+    ctx.sprites = std::set<std::string>{"stage/Stage01", "result/Ene001"};
+    try {
+        load(goodStageList(), ctx);
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(e.field(), "stages[0].stageEnemies[1].resultSprite");
+        EXPECT_NE(std::string(e.what()).find("no sprite \"result/Ene101\""), std::string::npos) << e.what();
+    }
+}
