@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace services {
+
+// The system's share sheet: a message, a link text and a picture, in that order.
+class Share {
+public:
+    virtual ~Share() = default;
+    virtual void share(const std::string& text, const std::string& link, const std::filesystem::path& image) = 0;
+};
+
+}  // namespace services
