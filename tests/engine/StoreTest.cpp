@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<KeyValueStore>(const fs::path& folder)> open;
 };
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class StoreBehaviour : public ::testing::TestWithParam<StoreKind> {
 protected:
