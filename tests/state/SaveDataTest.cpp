@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/engine/World.hpp"
 #include "state/SaveData.hpp"
+#include "state/SystemCalendar.hpp"
 
 using game::LocalCalendar;
 using game::SaveData;
@@ -175,4 +177,22 @@ TEST_F(SaveDataTest, DailyAdViewsComeBackOnANewLocalDateOnly) {
     EXPECT_TRUE(save.refreshDailyAds(calendar)) << "over a year end";
     EXPECT_EQ(store.getInt("ADS_ACTIVECOUNT"), 3);
     EXPECT_EQ(store.getInt("LASTLOGINDATE"), 20270101);
+}
+
+TEST(SaveDataOfWorld, UsesTheStoreThePlatformProvided) {
+    engine::World world;
+    engine::MemoryKeyValueStore store;
+    world.provide<engine::KeyValueStore>(&store);
+    SaveData::of(world).possessionPoints().add(500);
+    EXPECT_EQ(store.getInt("POSSESSION_PT"), 500);
+}
+
+TEST(SystemCalendar, GivesTodayAsYearMonthDay) {
+    const std::int32_t today = game::SystemCalendar().today();
+    const int year = today / 10000, month = today / 100 % 100, day = today % 100;
+    EXPECT_GE(year, 2024);
+    EXPECT_GE(month, 1);
+    EXPECT_LE(month, 12);
+    EXPECT_GE(day, 1);
+    EXPECT_LE(day, 31);
 }
