@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace assetgen {
+
+// Writes mono float samples (-1..1) as a 16-bit PCM WAV file.
+class WavEncoder {
+public:
+    static std::vector<std::uint8_t> encode(const std::vector<float>& samples, int sampleRate);
+};
+
+}  // namespace assetgen
