@@ -11,6 +11,8 @@
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/MemoryAnalytics.hpp"
+#include "platform/services/ScriptedAdService.hpp"
 
 namespace sim {
 namespace {
@@ -19,14 +21,23 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Everything one scenario runs in.
 struct Session {
-    explicit Session(const std::filesystem::path& contentDir) : content(contentDir) {
+    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript)
+        : content(contentDir),
+          analytics([this] { return world.time().frameCount(); }),
+          ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript) {
         content.install(world);
         world.provide<engine::KeyValueStore>(&store);
+        world.provide<services::Analytics>(&analytics);
+        world.provide<services::AdService>(&ads);
     }
     engine::World world;
     engine::ContentLibrary content;
     engine::MemoryKeyValueStore store;
+    services::MemoryAnalytics analytics;
+    services::ScriptedAdService ads;
 };
+
+
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
 
@@ -154,6 +165,8 @@ nlohmann::json dump(Session& s, const nlohmann::json& sections) {
         else if (name == "statics") out["statics"] = engine::StaticRegistry::instance().dump();
         else if (name == "log") out["log"] = engine::Log::lines();
         else if (name == "objects") out["objects"] = dumpObjects(s.world);
+        else if (name == "analytics") out["analytics"] = s.analytics.dump();
+        else if (name == "ads") out["ads"] = s.ads.calls();
         else fail("dump", "unknown section \"" + section.dump() + "\"");
     }
     return out;
@@ -165,7 +178,7 @@ ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir) : contentDir_(s
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
-    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "steps", "dump"};
+    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "steps", "dump"};
     for (const auto& [key, value] : scenario.items())
         if (!keys.count(key)) fail(key, "unknown key");
     if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
@@ -173,7 +186,13 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     game::registerEverything();
     engine::StaticRegistry::instance().resetAll();
     engine::Log::clear();
-    Session s(contentDir_);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(contentDir_, scenario.value("ads", nlohmann::json::object()));
+    } catch (const std::invalid_argument& e) {
+        fail("ads", e.what());
+    }
+    Session& s = *session;
     const std::string scene = scenario["scene"].get<std::string>();
     if (!s.content.sceneExists(scene)) fail("scene", "no scene \"" + scene + "\"");
     if (scenario.contains("seed")) {

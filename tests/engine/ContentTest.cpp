@@ -126,6 +126,8 @@ TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Shot": "template:none"}]}]})",
          "field \"Mover._Shot\": no template \"none\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": field \"colour\": unknown key"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Wait": 5000000000}]}]})",
+         "field \"Mover._Wait\": the number 5000000000 is out of range"},
         {R"({"objects": [{"template": "../../etc/passwd"}]})", "no template"},
         {R"({"objects": [)", "scenes/Bad.json: not valid JSON"},
     };

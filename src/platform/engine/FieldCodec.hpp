@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -68,6 +70,12 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const nlohmann::json& j, T& v, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.fail("expected an integer, got " + detail::typeName(j));
+        // Checked against the field's own range, so a big number cannot wrap into a wrong one.
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                              : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                    (std::is_unsigned_v<T> || j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
+        if (!fits) ctx.fail("the number " + j.dump() + " is out of range");
         v = j.get<T>();
     }
     static nlohmann::json write(const T& v) { return v; }
