@@ -146,6 +146,9 @@ TEST_F(UiTest, EventsBubbleFromTheHitGraphicToTheNearestHandler) {
     label.add<Text>().setText("あそぶ");  // drawn over the button and hit first
     tapAt({200, 150});
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"Play.clicked"}));
+    b.removeClickListeners();
+    tapAt({200, 150});
+    EXPECT_EQ(journal.lines.size(), 1u);
 }
 
 TEST_F(UiTest, TwoFingersPressTwoElementsAtOnce) {
@@ -431,6 +434,12 @@ TEST_F(UiTest, TextKeepsItsLinesUntilTheTextChanges) {
     EXPECT_EQ(t.drawColor(run), (Color{1, 0, 0, 0.5f}));  // tag colour, the text's opacity
     EXPECT_EQ(t.alignmentOf(t.lines()[0]), HorizontalAlignment::Left);
 
+    t.alignment = TextAlignment::LowerRight;
+    EXPECT_EQ(t.alignmentOf(t.lines()[0]), HorizontalAlignment::Right);
+    EXPECT_EQ(verticalOf(t.alignment), VerticalAlignment::Lower);
+    t.setText("<align=center>A</align>");
+    EXPECT_EQ(t.alignmentOf(t.lines()[0]), HorizontalAlignment::Center);
+    t.setText("<color=red>A</color>");
     t.richText = false;
     EXPECT_EQ(t.lines()[0].runs[0].text, "<color=red>A</color>");
     t.setText("0001234");

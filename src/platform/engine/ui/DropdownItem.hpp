@@ -11,7 +11,6 @@ class Dropdown;
 class DropdownItem : public Component, public PointerHandler {
 public:
     DropdownItem(ComponentHandle<Dropdown> owner, int index) : owner_(std::move(owner)), index_(index) {}
-    int index() const { return index_; }
     void onPointerClick(const PointerEvent&) override;
 
 private:

@@ -25,11 +25,6 @@ void send(GameObject& object, Fn fn) {
 
 }  // namespace
 
-GameObject* PointerDispatcher::pressed(int touchId) const {
-    auto it = presses_.find(touchId);
-    return it == presses_.end() ? nullptr : it->second.target.get();
-}
-
 void PointerDispatcher::begin(World& world, const Touch& t) {
     if (presses_.count(t.id)) end(world, t, false);  // its end never came; release without a click
     GameObject* target = UiRaycaster::handlerAt(world, t.screen);

@@ -9,7 +9,6 @@
 namespace engine {
 
 class World;
-struct PointerEvent;
 
 // Turns a frame's touches into pointer events on the interface: a touch that begins presses the
 // element that takes it, its moves drag that element, its end releases it and, over the same
@@ -17,8 +16,6 @@ struct PointerEvent;
 class PointerDispatcher {
 public:
     void dispatch(World& world, const std::vector<Touch>& touches);
-    // The object a held touch pressed, nullptr if none (or it is gone).
-    GameObject* pressed(int touchId) const;
 
 private:
     struct Press {

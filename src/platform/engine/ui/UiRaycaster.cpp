@@ -8,6 +8,16 @@
 
 namespace engine {
 
+namespace {
+
+bool hasActiveHandler(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (dynamic_cast<const PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+}  // namespace
+
 Graphic* UiRaycaster::topmostAt(const World& world, Vec2 screen) {
     const auto graphics = UiDrawOrder::collect(world);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
@@ -16,12 +26,6 @@ Graphic* UiRaycaster::topmostAt(const World& world, Vec2 screen) {
             return g;
     }
     return nullptr;
-}
-
-bool UiRaycaster::hasActiveHandler(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (dynamic_cast<const PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
-    return false;
 }
 
 GameObject* UiRaycaster::handlerAt(const World& world, Vec2 screen) {

@@ -16,7 +16,6 @@ public:
     // with an active pointer handler. nullptr when nothing is hit or the hit element's tree
     // takes no touches (it still hides what is beneath).
     static GameObject* handlerAt(const World& world, Vec2 screen);
-    static bool hasActiveHandler(const GameObject& object);
 };
 
 }  // namespace engine
