@@ -298,16 +298,16 @@ TEST_F(AudioTest, RecordingLogsEveryPlayWithFramePlayerAndPan) {
 // What a sound device sees: one voice per sound cue, gains with volume and fade, ends.
 struct OutputLog : engine::AudioOutput {
     std::vector<std::string> calls;
-    static std::string g(float v) {
+    static std::string num(float v) {
         std::ostringstream o;
         o << v;
         return o.str();
     }
     void start(CueHandle v, const engine::Cue& cue, float gain, CuePan pan) override {
-        calls.push_back("start " + std::to_string(v.id) + " " + cue.sound + (cue.loop ? " loop" : "") + " " + g(gain) +
-                        " pan " + g(pan.angle));
+        calls.push_back("start " + std::to_string(v.id) + " " + cue.sound + (cue.loop ? " loop" : "") + " " + num(gain) +
+                        " pan " + num(pan.angle));
     }
-    void setGain(CueHandle v, float gain) override { calls.push_back("gain " + std::to_string(v.id) + " " + g(gain)); }
+    void setGain(CueHandle v, float gain) override { calls.push_back("gain " + std::to_string(v.id) + " " + num(gain)); }
     void setPaused(CueHandle v, bool p) override {
         calls.push_back((p ? "pause " : "unpause ") + std::to_string(v.id));
     }

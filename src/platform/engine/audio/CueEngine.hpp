@@ -17,6 +17,9 @@ namespace engine {
 class CueEngine : public AudioEngine {
 public:
     explicit CueEngine(CueSheet sheet, AudioOutput* output = nullptr);
+    // Playbacks point into the engine's own sheet.
+    CueEngine(const CueEngine&) = delete;
+    CueEngine& operator=(const CueEngine&) = delete;
 
     CuePlayerId createPlayer(std::string name) override;
     void destroyPlayer(CuePlayerId player) override;
