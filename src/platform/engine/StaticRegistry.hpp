@@ -23,7 +23,12 @@ public:
     void add(const std::string& name, Entry entry);
     template <class T>
     void bind(const std::string& name, T& value) {
-        const T initial = value;
+        bind(name, value, T(value));
+    }
+    // The same with the program-start value given, so that binding again later (set-up run
+    // once per scenario) cannot take a changed value for the start value.
+    template <class T>
+    void bind(const std::string& name, T& value, T initial) {
         add(name, {[&value] { return nlohmann::json(value); },
                    [&value](const nlohmann::json& j) { value = j.get<T>(); },
                    [&value, initial] { value = initial; }});

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/Component.hpp"
+
+namespace game {
+
+// The stage select screen. Its stage index crosses into the battle and the result screen as part
+// of the sortie record.
+class StageSelectManager : public engine::Component {
+public:
+    // Stage index of the coming sortie, 0-based.
+    static inline std::int32_t _PlayGameStageNumber = 0;
+
+    static std::int32_t PlayGameStageNumber() { return _PlayGameStageNumber; }
+    // Adds to the stored index (the tutorial adds 99 to leave the stage range).
+    static void PlayGameStageNumber(std::int32_t v) { _PlayGameStageNumber += v; }
+
+    // Makes the statics known to scenarios and dumps, with their program-start values.
+    static void registerStatics();
+};
+
+}  // namespace game
