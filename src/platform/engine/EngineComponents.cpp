@@ -3,6 +3,8 @@
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/PhysicsLayers.hpp"
+#include "platform/engine/audio/AudioComponents.hpp"
+#include "platform/engine/ui/UiComponents.hpp"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ void registerEngineComponents() {
         .field("offset", &CircleCollider::offset)
         .property("layer", &CircleCollider::layer, &CircleCollider::setLayer);
     r.add<PhysicsLayers>("PhysicsLayers").field("apart", &PhysicsLayers::apart);
+    registerUiComponents();
+    registerAudioComponents();
 }
 
 }  // namespace engine
