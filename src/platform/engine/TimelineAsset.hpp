@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Call.hpp"
+#include "platform/engine/FieldCodec.hpp"
+#include "platform/engine/Math.hpp"
+
+namespace engine {
+
+class LoadContext;
+
+// An authored timed script (stage scripts, wave sub-scripts, the tutorial, short animations):
+// content/timelines/<name>.json, named in content as "timeline:<name>".
+//
+//   {"length": 60, "loop": false, "tracks": [
+//     {"type": "calls", "calls": [{"time": 1.5, "target": "@UIManager", "call": "InGameUIManager.StartTimeCount"}]},
+//     {"type": "activation", "object": "Stage/Lighting", "spans": [[0, 5], [8, 9.5]]},
+//     {"type": "transform", "object": "Bg", "keys": [{"time": 0, "position": [0, 0]}, {"time": 10, "position": [-5, 0]}]}]}
+//
+// Object paths are world paths ("Root/Child"), looked up when the timeline is played.
+class TimelineAsset {
+public:
+    struct TimedCall {
+        double time;
+        Call call;
+    };
+    // The object is active inside its spans [start, end) and inactive elsewhere.
+    struct ActivationTrack {
+        std::string object;
+        std::vector<std::pair<double, double>> spans;
+        bool activeAt(double t) const;
+    };
+    struct PositionKey {
+        double time;
+        Vec3 position;
+    };
+    // Moves the object's local position through its keys in straight lines, from the first key
+    // on, and holds the last one after it.
+    struct TransformTrack {
+        std::string object;
+        std::vector<PositionKey> keys;  // in time order, at least one
+        bool startsBy(double t) const { return keys.front().time <= t; }
+        Vec3 positionAt(double t) const;
+    };
+
+    double length = 0;
+    bool loop = false;
+    std::vector<TimedCall> calls;  // of every calls track, in time order; equal times keep file order
+    std::vector<ActivationTrack> activations;
+    std::vector<TransformTrack> transforms;
+
+    // Throws ContentError naming the file and field for anything the file gets wrong.
+    static std::shared_ptr<const TimelineAsset> load(const nlohmann::json& file, LoadContext& ctx);
+};
+
+template <>
+struct AssetKind<TimelineAsset> {
+    static constexpr const char* kind = "timeline";
+};
+
+}  // namespace engine
