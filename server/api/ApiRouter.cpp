@@ -1,0 +1,169 @@
+#include "server/api/ApiRouter.hpp"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "server/api/GameService.hpp"
+#include "server/api/RateLimiter.hpp"
+#include "server/api/ServiceError.hpp"
+#include "server/storage/StorageError.hpp"
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void refuse(const std::string& message) { throw ServiceError(ErrorCode::InvalidRequest, message); }
+
+std::string encode(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json parseBody(const std::string& body) {
+    json parsed = json::parse(body, nullptr, false);
+    if (parsed.is_discarded()) refuse("the request body is not valid JSON");
+    if (!parsed.is_object()) refuse("the request body must be a JSON object");
+    return parsed;
+}
+
+const json& field(const json& body, const char* name) {
+    const auto it = body.find(name);
+    if (it == body.end()) refuse(std::string("the request needs the field \"") + name + "\"");
+    return *it;
+}
+
+std::string stringField(const json& body, const char* name) {
+    const json& value = field(body, name);
+    if (!value.is_string()) refuse(std::string("\"") + name + "\" must be a string");
+    return value.get<std::string>();
+}
+
+bool optionalFlag(const json& body, const char* name) {
+    const auto it = body.find(name);
+    if (it == body.end()) return false;
+    if (!it->is_boolean()) refuse(std::string("\"") + name + "\" must be true or false");
+    return it->get<bool>();
+}
+
+std::int32_t int32Field(const json& body, const char* name) {
+    const json& value = field(body, name);
+    const auto fits = [&] {
+        if (!value.is_number_integer()) return false;
+        if (value.is_number_unsigned())
+            return value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()};
+        const auto v = value.get<std::int64_t>();
+        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    };
+    if (!fits()) refuse(std::string("\"") + name + "\" must be a whole number between -2147483648 and 2147483647");
+    return static_cast<std::int32_t>(value.get<std::int64_t>());
+}
+
+UserData userDataField(const json& body) {
+    const json& data = field(body, "data");
+    if (!data.is_object()) refuse("\"data\" must be an object of keys to string values");
+    UserData entries;
+    for (const auto& [key, value] : data.items()) {
+        if (!value.is_string()) refuse("every value in \"data\" must be a string");
+        entries.emplace(key, value.get<std::string>());
+    }
+    return entries;
+}
+
+int queryInt(const ApiRequest& request, const char* name, int fallback) {
+    const auto it = request.query.find(name);
+    if (it == request.query.end()) return fallback;
+    const std::string& text = it->second;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        refuse(std::string("the query parameter \"") + name + "\" must be a small whole number");
+    return std::stoi(text);
+}
+
+std::string bearerToken(const ApiRequest& request) {
+    static const std::string kScheme = "Bearer ";
+    if (!request.authorization.starts_with(kScheme)) return {};
+    return request.authorization.substr(kScheme.size());
+}
+
+// Paths come from the client: the log gets them without line breaks and cut short.
+std::string loggable(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 200)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return out;
+}
+
+}  // namespace
+
+ApiRouter::ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log)
+    : service_(service), loginLimiter_(loginLimiter), log_(std::move(log)) {}
+
+ApiResponse ApiRouter::refusal(ErrorCode code, const std::string& message) {
+    return {httpStatus(code), encode({{"error", {{"code", wireName(code)}, {"message", message}}}})};
+}
+
+ApiResponse ApiRouter::handle(const ApiRequest& request) {
+    ApiResponse response;
+    std::string outcome;
+    try {
+        response = route(request);
+    } catch (const ServiceError& e) {
+        response = refusal(e.code(), e.what());
+        outcome = std::string(" ") + std::string(wireName(e.code()));
+    } catch (const StorageError& e) {
+        response = refusal(ErrorCode::StorageUnavailable, "the server cannot reach its storage right now; try again");
+        outcome = std::string(" storage: ") + e.what();
+    } catch (const std::exception& e) {
+        response = refusal(ErrorCode::InternalError, "the server failed to handle the call");
+        outcome = std::string(" internal: ") + e.what();
+    }
+    if (log_)
+        log_(loggable(request.clientAddress + " " + request.method + " " + request.path) + " " +
+             std::to_string(response.status) + outcome);
+    return response;
+}
+
+ApiResponse ApiRouter::route(const ApiRequest& request) {
+    const std::string& path = request.path;
+    const bool get = request.method == "GET", post = request.method == "POST";
+    json reply = json::object();
+    if (path == "/v1/health" && get) {
+        reply["status"] = "ok";
+    } else if (path == "/v1/login" && post) {
+        reply = login(request);
+    } else if (path == "/v1/display-name" && post) {
+        const json body = parseBody(request.body);
+        service_.updateDisplayName(bearerToken(request), stringField(body, "displayName"));
+    } else if (path == "/v1/user-data" && post) {
+        const json body = parseBody(request.body);
+        service_.writeUserData(bearerToken(request), userDataField(body));
+    } else if (path == "/v1/user-data" && get) {
+        reply["data"] = service_.readUserData(bearerToken(request));
+    } else if (path == "/v1/statistics" && post) {
+        const json body = parseBody(request.body);
+        service_.updateStatistic(bearerToken(request), stringField(body, "name"), int32Field(body, "value"));
+    } else if (path == "/v1/leaderboard" && get) {
+        const auto statistic = request.query.find("statistic");
+        if (statistic == request.query.end()) refuse("the query parameter \"statistic\" is missing");
+        const auto entries = service_.leaderboard(bearerToken(request), statistic->second,
+                                                  queryInt(request, "start", 0), queryInt(request, "max", 10));
+        reply["entries"] = json::array();
+        for (const auto& entry : entries)
+            reply["entries"].push_back(
+                {{"position", entry.position}, {"displayName", entry.displayName}, {"value", entry.value}});
+    } else {
+        throw ServiceError(ErrorCode::UnknownOperation, "there is no " + request.method + " " + path);
+    }
+    return {200, encode(reply)};
+}
+
+json ApiRouter::login(const ApiRequest& request) {
+    // Counted before anything else, so a flood of broken logins is slowed down as well.
+    if (!loginLimiter_.allow(request.clientAddress))
+        throw ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
+    const json body = parseBody(request.body);
+    LoginRequest login{stringField(body, "customId"), optionalFlag(body, "createAccount"), optionalFlag(body, "profile")};
+    const LoginReply reply = service_.login(login);
+    json out = {{"sessionToken", reply.sessionToken}, {"newlyCreated", reply.newlyCreated}};
+    if (reply.displayName) out["displayName"] = *reply.displayName;
+    return out;
+}
+
+}  // namespace server

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "server/api/ErrorCode.hpp"
+
+namespace server {
+
+class GameService;
+class RateLimiter;
+
+// One HTTP request as the router needs it, whatever server library received it.
+struct ApiRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> query;
+    std::string authorization;  // the Authorization header
+    std::string body;
+    std::string clientAddress;
+};
+
+struct ApiResponse {
+    int status = 200;
+    std::string body;  // always a JSON object
+};
+
+// The HTTP + JSON face of GameService:
+//   POST /v1/login        {"customId", "createAccount", "profile"} -> {"sessionToken", "newlyCreated"[, "displayName"]}
+//   POST /v1/display-name {"displayName"}
+//   POST /v1/user-data    {"data": {key: value, …}}
+//   GET  /v1/user-data    -> {"data": {…}}
+//   POST /v1/statistics   {"name", "value"}
+//   GET  /v1/leaderboard?statistic=…&start=0&max=10 -> {"entries": [{"position", "displayName", "value"}]}
+//   GET  /v1/health       -> {"status": "ok"}
+// Every call but login and health carries "Authorization: Bearer <token>". A refusal is
+// {"error": {"code", "message"}} with a matching status. Logins are rate-limited per client
+// address. One log line per request: address, method, path, status, never a token or custom id.
+class ApiRouter {
+public:
+    using LogSink = std::function<void(const std::string&)>;
+
+    ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log);
+
+    ApiResponse handle(const ApiRequest& request);
+    // The body of a refusal made before the router saw the request (a body too large).
+    static ApiResponse refusal(ErrorCode code, const std::string& message);
+
+private:
+    ApiResponse route(const ApiRequest& request);
+    nlohmann::json login(const ApiRequest& request);
+
+    GameService& service_;
+    RateLimiter& loginLimiter_;
+    LogSink log_;
+};
+
+}  // namespace server

@@ -1,0 +1,22 @@
+#pragma once
+#include <string_view>
+
+namespace server {
+
+// Why the service refused a call. The wire name goes into every error body; clients read it.
+enum class ErrorCode {
+    InvalidRequest,
+    Unauthorized,
+    AccountNotFound,
+    NameInUse,
+    TooManyRequests,
+    PayloadTooLarge,
+    UnknownOperation,
+    StorageUnavailable,
+    InternalError,
+};
+
+std::string_view wireName(ErrorCode code);
+int httpStatus(ErrorCode code);
+
+}  // namespace server

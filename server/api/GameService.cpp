@@ -1,0 +1,86 @@
+#include "server/api/GameService.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "server/api/InputRules.hpp"
+#include "server/api/SecureRandom.hpp"
+#include "server/api/ServiceError.hpp"
+#include "server/api/Sha256.hpp"
+
+namespace server {
+namespace {
+
+constexpr std::size_t kTokenBytes = 32;
+
+std::int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool looksLikeToken(const std::string& token) {
+    return token.size() == kTokenBytes * 2 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace
+
+GameService::GameService(Storage& storage) : storage_(storage) {}
+
+LoginReply GameService::login(const LoginRequest& request) {
+    InputRules::checkCustomId(request.customId);
+    const auto player = storage_.findPlayer(Sha256::hex(request.customId), request.createAccount);
+    if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
+
+    LoginReply reply;
+    reply.sessionToken = SecureRandom::hex(kTokenBytes);
+    reply.newlyCreated = player->created;
+    const std::int64_t now = unixNow();
+    storage_.addSession(Sha256::hex(reply.sessionToken), player->id, now + kSessionSeconds, now);
+    if (request.wantProfile) reply.displayName = storage_.displayName(player->id);
+    return reply;
+}
+
+void GameService::updateDisplayName(const std::string& token, const std::string& name) {
+    const PlayerId player = authenticate(token);
+    InputRules::checkDisplayName(name);
+    if (!storage_.setDisplayName(player, name))
+        throw ServiceError(ErrorCode::NameInUse, "the display name is already in use");
+}
+
+void GameService::writeUserData(const std::string& token, const UserData& entries) {
+    const PlayerId player = authenticate(token);
+    InputRules::checkUserDataWrite(entries);
+    if (!storage_.writeUserData(player, entries, InputRules::kMaxKeysPerPlayer))
+        throw ServiceError(ErrorCode::InvalidRequest,
+                           "a player keeps at most " + std::to_string(InputRules::kMaxKeysPerPlayer) + " user-data keys");
+}
+
+UserData GameService::readUserData(const std::string& token) { return storage_.readUserData(authenticate(token)); }
+
+void GameService::updateStatistic(const std::string& token, const std::string& name, std::int32_t value) {
+    const PlayerId player = authenticate(token);
+    InputRules::checkStatisticName(name);
+    storage_.setStatistic(player, name, value);
+}
+
+std::vector<LeaderboardEntry> GameService::leaderboard(const std::string& token, const std::string& statistic,
+                                                       int start, int maxEntries) {
+    authenticate(token);
+    InputRules::checkStatisticName(statistic);
+    InputRules::checkLeaderboardRange(start, maxEntries);
+    const auto rows = storage_.leaderboard(statistic, start, maxEntries);
+    std::vector<LeaderboardEntry> entries;
+    entries.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        entries.push_back({start + static_cast<int>(i), rows[i].displayName, rows[i].value});
+    return entries;
+}
+
+PlayerId GameService::authenticate(const std::string& token) {
+    if (token.empty()) throw ServiceError(ErrorCode::Unauthorized, "this call needs the session token of a login");
+    const auto player = looksLikeToken(token) ? storage_.sessionPlayer(Sha256::hex(token), unixNow()) : std::nullopt;
+    if (!player) throw ServiceError(ErrorCode::Unauthorized, "the session token is unknown or has expired; log in again");
+    return *player;
+}
+
+}  // namespace server

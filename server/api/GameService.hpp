@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/storage/Storage.hpp"
+
+namespace server {
+
+struct LoginRequest {
+    std::string customId;
+    bool createAccount = false;
+    bool wantProfile = false;
+};
+
+struct LoginReply {
+    std::string sessionToken;
+    bool newlyCreated = false;
+    std::optional<std::string> displayName;  // only when the profile was asked for
+};
+
+struct LeaderboardEntry {
+    int position = 0;  // 0-based
+    std::string displayName;
+    std::int32_t value = 0;
+};
+
+// The backend's operations, whatever carries them (HTTP in the server, a direct call in the
+// game's embedded backend). Every input is checked here, so both paths refuse the same things.
+// Login hands out a session token; the other calls need it. Refusals throw ServiceError,
+// storage failures StorageError. Safe from many threads when the storage is.
+class GameService {
+public:
+    static constexpr std::int64_t kSessionSeconds = 24 * 60 * 60;
+
+    explicit GameService(Storage& storage);
+
+    LoginReply login(const LoginRequest& request);
+    void updateDisplayName(const std::string& token, const std::string& name);
+    void writeUserData(const std::string& token, const UserData& entries);
+    UserData readUserData(const std::string& token);
+    void updateStatistic(const std::string& token, const std::string& name, std::int32_t value);
+    std::vector<LeaderboardEntry> leaderboard(const std::string& token, const std::string& statistic, int start,
+                                              int maxEntries);
+
+private:
+    PlayerId authenticate(const std::string& token);
+
+    Storage& storage_;
+};
+
+}  // namespace server

@@ -1,0 +1,79 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace server {
+
+// Database connections shared by the request threads: a thread borrows one for one operation.
+// Connections are opened on demand up to a limit; beyond it a borrower waits. A connection that
+// says it is no longer usable (lost, or left inside a transaction) is closed instead of reused.
+template <class Connection>
+class ConnectionPool {
+public:
+    using Factory = std::function<std::unique_ptr<Connection>()>;
+
+    class Lease {
+    public:
+        Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
+            : pool_(&pool), connection_(std::move(connection)) {}
+        Lease(Lease&& other) noexcept = default;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease() {
+            if (connection_) pool_->giveBack(std::move(connection_));
+        }
+        Connection& operator*() const { return *connection_; }
+        Connection* operator->() const { return connection_.get(); }
+
+    private:
+        ConnectionPool* pool_;
+        std::unique_ptr<Connection> connection_;
+    };
+
+    ConnectionPool(Factory factory, std::size_t limit) : factory_(std::move(factory)), limit_(limit ? limit : 1) {}
+
+    Lease acquire() {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(*this, std::move(connection));
+        }
+        ++open_;
+        lock.unlock();
+        try {
+            return Lease(*this, factory_());
+        } catch (...) {
+            lock.lock();
+            --open_;
+            available_.notify_one();
+            throw;
+        }
+    }
+
+private:
+    void giveBack(std::unique_ptr<Connection> connection) {
+        std::lock_guard lock(mutex_);
+        if (connection->usable()) {
+            idle_.push_back(std::move(connection));
+        } else {
+            --open_;
+        }
+        available_.notify_one();
+    }
+
+    Factory factory_;
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+    std::size_t open_ = 0;
+};
+
+}  // namespace server

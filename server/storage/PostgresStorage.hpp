@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "server/storage/ConnectionPool.hpp"
+#include "server/storage/PostgresConnection.hpp"
+#include "server/storage/Storage.hpp"
+
+namespace server {
+
+// Storage in PostgreSQL, for many server processes sharing one database. Each operation is one
+// statement or one short transaction on a pooled connection; concurrent writers of the same
+// player are ordered by a row lock on that player, writers of different players never wait.
+class PostgresStorage : public Storage {
+public:
+    // Connects once at once (so a wrong address fails at start) and creates missing tables.
+    explicit PostgresStorage(std::string uri, std::size_t connections = 8);
+
+    std::optional<PlayerLogin> findPlayer(const std::string& idHash, bool create) override;
+    std::string displayName(PlayerId player) override;
+    bool setDisplayName(PlayerId player, const std::string& name) override;
+    bool writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) override;
+    UserData readUserData(PlayerId player) override;
+    void setStatistic(PlayerId player, const std::string& name, std::int32_t value) override;
+    std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
+    void addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
+                    std::int64_t now) override;
+    std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+
+private:
+    std::string uri_;
+    ConnectionPool<PostgresConnection> pool_;
+};
+
+}  // namespace server

@@ -1,0 +1,131 @@
+#include "server/storage/SqliteConnection.hpp"
+
+#include <sqlite3.h>
+
+#include "server/storage/StorageError.hpp"
+
+namespace server {
+namespace {
+
+// Another process on the same file (a second server, the game's own copy) holds the write lock
+// only for one short transaction; waiting for it beats failing the request.
+constexpr int kBusyTimeoutMs = 5000;
+
+}  // namespace
+
+void SqliteConnection::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+void SqliteConnection::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file_.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db_.reset(db);  // a failed open still hands back a handle to close
+    if (rc != SQLITE_OK) fail("cannot be opened");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // WAL lets readers run beside the one writer; FULL syncs every commit, so an answered write
+    // survives the process being killed and the machine losing power.
+    execute("PRAGMA journal_mode = WAL");
+    execute("PRAGMA synchronous = FULL");
+    execute("PRAGMA foreign_keys = ON");
+}
+
+SqliteConnection::~SqliteConnection() {
+    statements_.clear();
+}
+
+void SqliteConnection::execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : sqlite3_errmsg(db_.get());
+        sqlite3_free(message);
+        throw StorageError("SQLite file " + file_.string() + ": " + text);
+    }
+}
+
+SqliteConnection::Statement SqliteConnection::statement(const char* sql) {
+    auto& cached = statements_[sql];
+    if (!cached) {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(prepared);
+            statements_.erase(sql);
+            fail("cannot prepare a statement");
+        }
+        cached.reset(prepared);
+    }
+    return Statement(*this, cached.get());
+}
+
+void SqliteConnection::fail(const std::string& what) const {
+    throw StorageError("SQLite file " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_.get()));
+}
+
+SqliteConnection::Statement::Statement(SqliteConnection& connection, sqlite3_stmt* statement)
+    : connection_(connection), statement_(statement) {}
+
+SqliteConnection::Statement::~Statement() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+SqliteConnection::Statement& SqliteConnection::Statement::bind(int index, const std::string& text) {
+    if (sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        connection_.fail("cannot bind a value");
+    return *this;
+}
+
+SqliteConnection::Statement& SqliteConnection::Statement::bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) connection_.fail("cannot bind a value");
+    return *this;
+}
+
+bool SqliteConnection::Statement::step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    connection_.fail("a statement failed");
+}
+
+void SqliteConnection::Statement::run() {
+    while (step()) {
+    }
+}
+
+bool SqliteConnection::Statement::runUnlessDuplicate() {
+    int rc;
+    while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE) return false;
+    connection_.fail("a statement failed");
+}
+
+std::int64_t SqliteConnection::Statement::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::string SqliteConnection::Statement::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!text) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+SqliteConnection::Transaction::Transaction(SqliteConnection& connection) : connection_(connection) {
+    connection_.statement("BEGIN IMMEDIATE").run();
+}
+
+SqliteConnection::Transaction::~Transaction() {
+    if (!done_) sqlite3_exec(connection_.db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteConnection::Transaction::commit() {
+    connection_.statement("COMMIT").run();
+    done_ = true;
+}
+
+}  // namespace server

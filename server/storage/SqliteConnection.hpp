@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+// One connection to the server's SQLite file, with its statements prepared once and reused.
+// Every failure throws StorageError naming the file and what was being done.
+class SqliteConnection {
+public:
+    // One use of a prepared statement: bind, step, read; reset when it goes out of scope.
+    class Statement {
+    public:
+        Statement(SqliteConnection& connection, sqlite3_stmt* statement);
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        ~Statement();
+
+        Statement& bind(int index, const std::string& text);
+        Statement& bind(int index, std::int64_t value);
+        // True while a row is ready; false when done.
+        bool step();
+        // Runs to the end; for statements without rows.
+        void run();
+        // run(), but false instead of an error when a UNIQUE constraint refuses the change.
+        bool runUnlessDuplicate();
+        std::int64_t integer(int column) const;
+        std::string text(int column) const;
+
+    private:
+        SqliteConnection& connection_;
+        sqlite3_stmt* statement_;
+    };
+
+    // BEGIN IMMEDIATE: the write lock is taken up front, so two writers never deadlock upgrading.
+    // Rolls back unless commit() was called.
+    class Transaction {
+    public:
+        explicit Transaction(SqliteConnection& connection);
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+        void commit();
+
+    private:
+        SqliteConnection& connection_;
+        bool done_ = false;
+    };
+
+    explicit SqliteConnection(const std::filesystem::path& file);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    void execute(const char* sql);
+    // The cached statement for this text, prepared on first use.
+    Statement statement(const char* sql);
+    bool usable() const { return true; }
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    [[noreturn]] void fail(const std::string& what) const;
+
+    std::filesystem::path file_;
+    // Declared before the statements: they are finalised before the database closes.
+    std::unique_ptr<sqlite3, CloseDatabase> db_;
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, FinalizeStatement>> statements_;
+};
+
+}  // namespace server

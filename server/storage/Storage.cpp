@@ -1,0 +1,14 @@
+#include "server/storage/Storage.hpp"
+
+#include "server/storage/PostgresStorage.hpp"
+#include "server/storage/SqliteStorage.hpp"
+
+namespace server {
+
+std::unique_ptr<Storage> Storage::open(const std::string& location, std::size_t connections) {
+    if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
+        return std::make_unique<PostgresStorage>(location, connections);
+    return std::make_unique<SqliteStorage>(location, connections);
+}
+
+}  // namespace server

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/PostgresTestDatabase.hpp"
+#include "backend/ServerProcess.hpp"
+#include "backend/TemporaryDirectory.hpp"
+#include "platform/services/backend/Backend.hpp"
+
+namespace backend_test {
+
+enum class Target { Embedded, HttpSqlite, HttpPostgres };
+
+std::string targetName(Target target);
+
+// One fresh store behind a backend kind: a SQLite file for the embedded backend, or a
+// pokotama-server on a fresh SQLite file or a fresh PostgreSQL database. client() makes as many
+// independent clients of that same store as a test wants.
+class BackendEnvironment {
+public:
+    explicit BackendEnvironment(Target target, std::vector<std::string> serverArguments = {"--login-burst", "100000"});
+
+    std::unique_ptr<services::Backend> client(services::Dispatcher dispatcher);
+    // The server's storage address (a SQLite path or a PostgreSQL URL); HTTP targets only.
+    const std::string& storageLocation() const { return storage_; }
+    ServerProcess& server() { return *server_; }
+    void startServer();
+    std::filesystem::path serverLog() const { return directory_.path() / "server.log"; }
+
+private:
+    Target target_;
+    TemporaryDirectory directory_;
+    std::vector<std::string> serverArguments_;
+    std::optional<PostgresTestDatabase> database_;
+    std::string storage_;
+    std::unique_ptr<ServerProcess> server_;
+};
+
+}  // namespace backend_test

@@ -1,0 +1,48 @@
+// Secrets stay out of the server's log and its database: tokens and custom ids appear only as
+// SHA-256 digests.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "backend/BackendEnvironment.hpp"
+#include "backend/RawHttp.hpp"
+#include "server/api/Sha256.hpp"
+
+namespace backend_test {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ServerPrivacy, TokensAndCustomIdsAreNeitherLoggedNorStoredInClear) {
+    BackendEnvironment environment(Target::HttpSqlite);
+    const std::string url = environment.server().url();
+    const std::string id = "s3cr3tidq7";
+    const std::string token = rawLogin(url, id, true);
+    ASSERT_FALSE(token.empty());
+    const std::string bearer = "Bearer " + token;
+    ASSERT_EQ(rawRequest(url, "POST", "/v1/user-data", bearer, R"({"data":{"ptの所持数":"5"}})").status, 200);
+    ASSERT_EQ(rawRequest(url, "GET", "/v1/user-data", bearer, "").status, 200);
+    ASSERT_EQ(rawRequest(url, "POST", "/v1/login", "", R"({"customId":"s3cr3tidq7","createAccount":false})").status, 200);
+    ASSERT_EQ(rawRequest(url, "POST", "/v1/login", "", R"({"customId":"unknown99","createAccount":false})").status, 404);
+    // Stopping without a checkpoint keeps the WAL file beside the database: both are searched.
+    environment.server().kill9();
+
+    const std::string log = contents(environment.serverLog());
+    EXPECT_NE(log.find("POST /v1/login 200"), std::string::npos) << "the log has the requests";
+    std::string stored;
+    for (const char* suffix : {"", "-wal"}) stored += contents(environment.storageLocation() + suffix);
+    ASSERT_FALSE(stored.empty());
+    for (const std::string& secret : {id, std::string("unknown99"), token}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << "log holds " << secret;
+        EXPECT_EQ(stored.find(secret), std::string::npos) << "database holds " << secret;
+    }
+    EXPECT_NE(stored.find(server::Sha256::hex(token)), std::string::npos) << "the session is kept by its digest";
+    EXPECT_NE(stored.find(server::Sha256::hex(id)), std::string::npos) << "the account is found by its digest";
+}
+
+}  // namespace
+}  // namespace backend_test
