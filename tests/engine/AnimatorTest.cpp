@@ -257,7 +257,7 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
         return false;
     };
     EXPECT_TRUE(logged("no parameter \"DressupID\""));
-    EXPECT_TRUE(logged("parameter \"Hp\" is not an bool"));
+    EXPECT_TRUE(logged("parameter \"Hp\" is not a bool"));
     EXPECT_TRUE(logged("no state \"Nowhere\""));
 }
 

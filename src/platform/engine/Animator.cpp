@@ -12,8 +12,8 @@ namespace {
 // Frame times add up in floats; the clip counts as at a moment this close to it.
 constexpr float kTimeSlack = 1e-5f;
 
-const char* typeName(AnimatorController::ParameterType type) {
-    return type == AnimatorController::ParameterType::Bool ? "bool" : "int";
+const char* parameterKind(AnimatorController::ParameterType type) {
+    return type == AnimatorController::ParameterType::Bool ? "a bool" : "an int";
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::optional<std::size_t> Animator::parameter(const std::string& name, Type typ
         return std::nullopt;
     }
     if (controller_->parameters[*index].type != type) {
-        Log::warning(where + "parameter \"" + name + "\" is not an " + typeName(type));
+        Log::warning(where + "parameter \"" + name + "\" is not " + parameterKind(type));
         return std::nullopt;
     }
     return index;

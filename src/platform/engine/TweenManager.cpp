@@ -17,6 +17,9 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 struct TweenManager::Entry {
+    Entry(std::uint64_t i, TweenTarget t, Motion m, double d)
+        : id(i), target(std::move(t)), motion(std::move(m)), duration(d) {}
+
     std::uint64_t id;
     TweenTarget target;
     Motion motion;
@@ -34,7 +37,7 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 Tween TweenManager::add(TweenTarget target, Motion motion, float duration) {
-    auto e = std::make_unique<Entry>(Entry{nextId_++, std::move(target), std::move(motion), std::max(0.0f, duration)});
+    auto e = std::make_unique<Entry>(nextId_++, std::move(target), std::move(motion), std::max(0.0f, duration));
     const Tween handle(this, e->id);
     entries_.push_back(std::move(e));
     return handle;
