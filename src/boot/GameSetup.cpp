@@ -1,5 +1,8 @@
 #include "boot/GameSetup.hpp"
 
+#include "audio/AudioManagers.hpp"
+#include "battle/BattleDriver.hpp"
+#include "frontend/FrontendFlow.hpp"
 #include "platform/engine/EngineComponents.hpp"
 #include "state/StateRecords.hpp"
 
@@ -8,6 +11,9 @@ namespace game {
 void registerEverything() {
     engine::registerEngineComponents();
     registerStateRecords();
+    registerAudioManagers();
+    registerBattleDriver();
+    registerFrontendFlow();
 }
 
 }  // namespace game

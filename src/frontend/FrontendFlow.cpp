@@ -1,0 +1,53 @@
+#include "frontend/FrontendFlow.hpp"
+
+#include "frontend/BlackFadeManager.hpp"
+#include "frontend/FadeObjManager.hpp"
+#include "frontend/RecipeTransition.hpp"
+#include "frontend/SceneTransition.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "services/UserLoginManager.hpp"
+
+namespace game {
+
+void registerFrontendFlow() {
+    auto& r = engine::ComponentRegistry::instance();
+    r.add<SceneTransition>("SceneTransition")
+        .field("_TransitionTime", &SceneTransition::_TransitionTime)
+        .op("TransitionIntoScene", &SceneTransition::TransitionIntoScene)
+        .op("TransitionTitleScene", &SceneTransition::TransitionTitleScene)
+        .op("TransitionStageSelectScene", &SceneTransition::TransitionStageSelectScene)
+        .op("TransitionShopScene", &SceneTransition::TransitionShopScene)
+        .op("TransitionRankingScene", &SceneTransition::TransitionRankingScene)
+        .op("TransitionPictureBookScene", &SceneTransition::TransitionPictureBookScene)
+        .op("TransitionResultScene", &SceneTransition::TransitionResultScene)
+        .op("TransitionShortAnimeScene", &SceneTransition::TransitionShortAnimeScene)
+        .op("TransitionInGameScene", &SceneTransition::TransitionInGameScene)
+        .op("TransitionTutorial", &SceneTransition::TransitionTutorial)
+        .op("PlaySeCancel", &SceneTransition::PlaySeCancel)
+        .op("PlaySeCommon", &SceneTransition::PlaySeCommon)
+        .op("PlaySeDecision", &SceneTransition::PlaySeDecision)
+        .op("PlaySeUIBeep", &SceneTransition::PlaySeUIBeep)
+        .op("PlaySeUIEggPad", &SceneTransition::PlaySeUIEggPad)
+        .op("PlaySeUICursor", &SceneTransition::PlaySeUICursor);
+    r.add<BlackFadeManager>("BlackFadeManager")
+        .field("_FadeTime", &BlackFadeManager::_FadeTime)
+        .op("FadeIn", &BlackFadeManager::FadeIn)
+        .op("FadeOut", &BlackFadeManager::FadeOut)
+        .op("TransitionInGameForTitle", &BlackFadeManager::TransitionInGameForTitle)
+        .op("TransitionInGameForStageSelect", &BlackFadeManager::TransitionInGameForStageSelect);
+    r.add<RecipeTransition>("RecipeTransition")
+        .field("_DontDestroyObj", &RecipeTransition::_DontDestroyObj)
+        .field("_Animator", &RecipeTransition::_Animator)
+        .op("OnTransitionAnimation", &RecipeTransition::OnTransitionAnimation)
+        .op("PlaySeEggAnimation", &RecipeTransition::PlaySeEggAnimation)
+        .op("EventLoadShopScene", &RecipeTransition::EventLoadShopScene)
+        .op("EventDestroyObj", &RecipeTransition::EventDestroyObj);
+    r.add<FadeObjManager>("FadeObjManager")
+        .field("_Bg_Front", &FadeObjManager::_Bg_Front)
+        .field("_Bg_Back", &FadeObjManager::_Bg_Back);
+
+    RecipeTransition::registerStatics();
+    UserLoginManager::registerStatics();
+}
+
+}  // namespace game

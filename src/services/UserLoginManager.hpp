@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/engine/Component.hpp"
+
+namespace game {
+
+// The title's account component. For now it holds the flag that the title's login has already
+// run once in this process, so that coming back to the title does not log in again.
+class UserLoginManager : public engine::Component {
+public:
+    static inline bool _CompleteLogin_Flag = false;
+
+    static void registerStatics();
+};
+
+}  // namespace game
