@@ -11,6 +11,8 @@
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/audio/CueSheet.hpp"
+#include "platform/engine/audio/RecordingAudio.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/ScriptedAdService.hpp"
 
@@ -22,14 +24,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Everything one scenario runs in.
 struct Session {
     Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript)
-        : content(contentDir),
+        : audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
+          content(contentDir),
           analytics([this] { return world.time().frameCount(); }),
           ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript) {
         content.install(world);
+        content.setCueNames(audio.sheet().names());
+        world.provide<engine::AudioEngine>(&audio);
         world.provide<engine::KeyValueStore>(&store);
         world.provide<services::Analytics>(&analytics);
         world.provide<services::AdService>(&ads);
     }
+    engine::RecordingAudio audio;  // outlives the world, whose cue players call it as they go
     engine::World world;
     engine::ContentLibrary content;
     engine::MemoryKeyValueStore store;
@@ -144,6 +150,12 @@ nlohmann::json dumpObjects(const engine::World& world) {
     return out;
 }
 
+nlohmann::json dumpCues(const engine::RecordingAudio& audio) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& play : audio.plays()) out.push_back({{"frame", play.frame}, {"player", play.player}, {"cue", play.cue}});
+    return out;
+}
+
 nlohmann::json dumpSave(const engine::KeyValueStore& store) {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& key : store.keys()) {
@@ -166,6 +178,7 @@ nlohmann::json dump(Session& s, const nlohmann::json& sections) {
         else if (name == "log") out["log"] = engine::Log::lines();
         else if (name == "objects") out["objects"] = dumpObjects(s.world);
         else if (name == "analytics") out["analytics"] = s.analytics.dump();
+        else if (name == "cues") out["cues"] = dumpCues(s.audio);
         else if (name == "ads") out["ads"] = s.ads.calls();
         else fail("dump", "unknown section \"" + section.dump() + "\"");
     }

@@ -7,13 +7,17 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/audio/CueSheet.hpp"
+#include "platform/engine/audio/RecordingAudio.hpp"
 
 namespace testing_support {
 
-// A headless world with content given as text, ticking exactly 1/60 s per frame.
+// A headless world with content given as text, ticking exactly 1/60 s per frame, with the
+// game's cue sheet on a recording audio.
 struct TestWorld {
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    engine::RecordingAudio audio{engine::CueSheet::load(POKOTAMA_SOURCE_DIR "/content/audio/cues.json")};
     engine::World world;
     engine::ContentLibrary content;
 
@@ -22,6 +26,7 @@ struct TestWorld {
         engine::StaticRegistry::instance().resetAll();
         engine::Log::clear();
         content.install(world);
+        world.provide<engine::AudioEngine>(&audio);
     }
 
     void scene(const std::string& name, const std::string& json) {

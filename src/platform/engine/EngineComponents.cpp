@@ -1,5 +1,6 @@
 #include "platform/engine/EngineComponents.hpp"
 
+#include "platform/engine/AnimationComponents.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/PhysicsLayers.hpp"
@@ -21,6 +22,7 @@ void registerEngineComponents() {
         .property("layer", &CircleCollider::layer, &CircleCollider::setLayer);
     r.add<PhysicsLayers>("PhysicsLayers").field("apart", &PhysicsLayers::apart);
     registerUiComponents();
+    registerAnimationComponents();
     registerAudioComponents();
 }
 

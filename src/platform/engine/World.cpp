@@ -7,6 +7,7 @@
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "platform/engine/Tween.hpp"
+#include "platform/engine/audio/AudioEngine.hpp"
 
 namespace engine {
 
@@ -151,6 +152,8 @@ void World::runFixedSteps(float frameDt) {
 
 void World::tick(float frameDt) {
     time_.beginFrame(frameDt);
+    // Sound runs on real time: fades and cue ends go on while the game is paused.
+    if (auto* audio = service<AudioEngine>()) audio->update(frameDt);
     runFixedSteps(frameDt);
     input_->publish(*this);
     mainThread_.drain();
