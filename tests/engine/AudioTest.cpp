@@ -460,8 +460,8 @@ TEST_F(CuePlayerTest, WorksFromASiblingsOnCreateAndWithoutAudio) {
     auto& player = o.add<engine::CuePlayer>();
     EXPECT_TRUE(player.play("Beep")) << "usable before its own hooks run";
 
-    testing_support::TestWorld silent;
-    auto& mute = silent.world.createObject("Mute").add<engine::CuePlayer>();
+    engine::World silent;
+    auto& mute = silent.createObject("Mute").add<engine::CuePlayer>();
     EXPECT_FALSE(mute.play("Beep")) << "no audio engine: nothing plays, nothing breaks";
     EXPECT_FALSE(mute.id());
 }
