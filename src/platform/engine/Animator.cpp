@@ -153,16 +153,7 @@ bool Animator::fireEvents(float after, float upTo) {
 }
 
 void Animator::invoke(const AnimatorController::Event& event) {
-    GameObject* target = objects_[event.object].get();
-    if (!target) return;  // logged when the objects were bound
-    std::vector<Component*> found;
-    event.call.type->findAll(*target, found);
-    if (found.empty()) {
-        Log::error("animator on \"" + gameObject().path() + "\": event " + event.call.type->name + "." +
-                   event.call.operation->name + ": \"" + target->path() + "\" has no " + event.call.type->name);
-        return;
-    }
-    for (auto* c : found) event.call.operation->run(*c);
+    if (GameObject* target = objects_[event.object].get()) event.call.invokeOn(*target);  // a missing object was logged when bound
 }
 
 void Animator::applyCurves() {

@@ -13,10 +13,15 @@ bool Call::invoke(World& world) const {
         Log::error("call " + describe() + ": no object \"" + target + "\"");
         return false;
     }
+    return invokeOn(*object);
+}
+
+bool Call::invokeOn(GameObject& object) const {
+    if (!type || !operation) return false;
     std::vector<Component*> found;
-    type->findAll(*object, found);
+    type->findAll(object, found);
     if (found.empty()) {
-        Log::error("call " + describe() + ": \"" + target + "\" has no " + type->name);
+        Log::error("call " + describe() + ": \"" + object.path() + "\" has no " + type->name);
         return false;
     }
     for (auto* c : found) operation->run(*c);

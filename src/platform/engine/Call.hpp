@@ -4,6 +4,7 @@
 namespace engine {
 
 class ComponentType;
+class GameObject;
 struct Operation;
 class World;
 
@@ -19,6 +20,8 @@ struct Call {
     // Runs the operation on every matching component of the target. Returns false (and logs)
     // when the object or component is not there.
     bool invoke(World& world) const;
+    // The same on a given object instead of the target path (copies of one template).
+    bool invokeOn(GameObject& object) const;
     std::string describe() const;
 };
 
