@@ -1,0 +1,61 @@
+#include "battle/BattleDriver.hpp"
+
+#include "battle/InGameUIManager.hpp"
+#include "battle/IngameInitializer.hpp"
+#include "battle/PlayerBasicSetting.hpp"
+#include "battle/StageData.hpp"
+#include "battle/TimeLineManager.hpp"
+#include "frontend/BlackFadeManager.hpp"
+#include "frontend/ItemSelect.hpp"
+#include "frontend/StageSelectManager.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/TimelineAsset.hpp"
+#include "platform/engine/TimelinePlayer.hpp"
+#include "services/ResultUIManager.hpp"
+#include "state/RecordTypes.hpp"
+
+namespace game {
+
+void registerBattleDriver() {
+    auto& r = engine::ComponentRegistry::instance();
+    r.add<IngameInitializer>("IngameInitializer")
+        .field("_DebugStart", &IngameInitializer::_DebugStart)
+        .field("_DebugStageID", &IngameInitializer::_DebugStageID)
+        .field("_InGameTimeLine", &IngameInitializer::_InGameTimeLine)
+        .field("_StageLighting", &IngameInitializer::_StageLighting)
+        .field("_BgBack_01", &IngameInitializer::_BgBack_01)
+        .field("_BgBack_02", &IngameInitializer::_BgBack_02)
+        .field("_BgBack_03", &IngameInitializer::_BgBack_03)
+        .field("_GameEnd", &IngameInitializer::_GameEnd)
+        .field("_BlackFadeManager", &IngameInitializer::_BlackFadeManager)
+        .field("_BgBackScreen_01", &IngameInitializer::_BgBackScreen_01)
+        .field("_BgBackScreen_02", &IngameInitializer::_BgBackScreen_02)
+        .field("_BgBackScreen_03", &IngameInitializer::_BgBackScreen_03)
+        .op("InitializeDefeatCount", &IngameInitializer::InitializeDefeatCount)
+        .op("ChangeBgCanvas", &IngameInitializer::ChangeBgCanvas)
+        .op("StartBossBattle", &IngameInitializer::StartBossBattle)
+        .op("EndBossBattle", &IngameInitializer::EndBossBattle)
+        .op("BgmPlayDJ", &IngameInitializer::BgmPlayDJ)
+        .op("BgmPlayBossBgm", &IngameInitializer::BgmPlayBossBgm)
+        .op("BgmPlayGameOver", &IngameInitializer::BgmPlayGameOver)
+        .op("BgmPlayGameClear", &IngameInitializer::BgmPlayGameClear)
+        .op("BgmStop", &IngameInitializer::BgmStop)
+        .op("BgmResume", &IngameInitializer::BgmResume)
+        .op("BgmPause", &IngameInitializer::BgmPause);
+    r.add<TimeLineManager>("TimeLineManager")
+        .field("_Wave", &TimeLineManager::_Wave)
+        .op("StartTimeLineWave01", &TimeLineManager::StartTimeLineWave01)
+        .op("StartTimeLineWave02", &TimeLineManager::StartTimeLineWave02)
+        .op("StartTimeLineWave03", &TimeLineManager::StartTimeLineWave03)
+        .op("StartTimeLineWave04", &TimeLineManager::StartTimeLineWave04);
+    RecordTypes::instance().add<StageData>("StageData");
+
+    StageSelectManager::registerStatics();
+    ItemSelect::registerStatics();
+    InGameUIManager::registerStatics();
+    PlayerBasicSetting::registerStatics();
+    ResultUIManager::registerStatics();
+}
+
+}  // namespace game
