@@ -7,7 +7,7 @@ RecordTypes& RecordTypes::instance() {
     return types;
 }
 
-std::shared_ptr<const void> RecordTypes::load(const nlohmann::json& file, engine::LoadContext& ctx) const {
+engine::AssetRef RecordTypes::load(const nlohmann::json& file, engine::LoadContext& ctx) const {
     ctx.field = "type";
     if (!file.is_object()) ctx.fail("a record file is an object {\"type\": …, fields …}");
     if (!file.contains("type") || !file["type"].is_string()) ctx.fail("missing the record type, a string");

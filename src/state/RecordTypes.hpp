@@ -16,7 +16,7 @@ namespace game {
 // through its engine::FieldCodec, so a bad file fails naming the file, the record and the field.
 class RecordTypes {
 public:
-    using Parser = std::function<std::shared_ptr<const void>(const nlohmann::json& fields, engine::LoadContext& ctx)>;
+    using Parser = std::function<engine::AssetRef(const nlohmann::json& fields, engine::LoadContext& ctx)>;
 
     static RecordTypes& instance();
 
@@ -25,12 +25,12 @@ public:
         parsers_[typeName] = [](const nlohmann::json& fields, engine::LoadContext& ctx) {
             auto record = std::make_shared<T>();
             engine::FieldCodec<T>::read(fields, *record, ctx);
-            return std::shared_ptr<const void>(std::move(record));
+            return engine::AssetRef::of<T>(std::move(record));
         };
     }
     bool has(const std::string& typeName) const { return parsers_.count(typeName) > 0; }
     // The loader of the "record" asset kind.
-    std::shared_ptr<const void> load(const nlohmann::json& file, engine::LoadContext& ctx) const;
+    engine::AssetRef load(const nlohmann::json& file, engine::LoadContext& ctx) const;
 
 private:
     std::map<std::string, Parser> parsers_;

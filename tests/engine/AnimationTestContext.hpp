@@ -37,7 +37,7 @@ public:
     bool templateExists(const std::string&) override { return false; }
     bool spriteExists(const std::string&) override { return false; }
     bool cueExists(const std::string&) override { return false; }
-    std::shared_ptr<const void> asset(const std::string&, const std::string&) override { return nullptr; }
+    engine::AssetRef asset(const std::string&, const std::string&) override { return {}; }
 };
 
 // Loads an asset of a registered kind from JSON text, as content/<folder>/<name>.json would be.
@@ -46,7 +46,7 @@ std::shared_ptr<const T> loadAsset(const std::string& kind, const std::string& n
     const auto* type = engine::AssetTypes::instance().find(kind);
     if (!type) throw std::logic_error("asset kind not registered: " + kind);
     AnimationTestContext ctx(type->folder + "/" + name + ".json");
-    return std::static_pointer_cast<const T>(type->load(nlohmann::json::parse(text), ctx));
+    return type->load(nlohmann::json::parse(text), ctx).template as<T>();
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/AssetTypes.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "support/TestWorld.hpp"
 
@@ -13,7 +14,24 @@ namespace {
 
 enum class Direction { Left, LeftDown, Up };
 
+// Two asset types of one kind, as records are: a field of one must refuse the other.
+struct Fruit {
+    std::string name;
+};
+struct Stone {
+    int weight = 0;
+};
+
 }  // namespace
+
+template <>
+struct engine::AssetKind<Fruit> {
+    static constexpr const char* kind = "thing";
+};
+template <>
+struct engine::AssetKind<Stone> {
+    static constexpr const char* kind = "thing";
+};
 
 template <>
 struct engine::EnumNames<Direction> {
@@ -30,6 +48,7 @@ struct Mover : Component {
     engine::Handle _Target;
     engine::ComponentHandle<Mover> _Partner;
     engine::TemplateRef _Shot;
+    std::shared_ptr<const Fruit> _Fruit;
     std::vector<engine::Call> _OnDone;
     int pokes = 0;
     void Poke() { ++pokes; }
@@ -48,7 +67,14 @@ struct ContentTest : ::testing::Test {
             .field("_Partner", &Mover::_Partner)
             .field("_Shot", &Mover::_Shot)
             .field("_OnDone", &Mover::_OnDone)
+            .field("_Fruit", &Mover::_Fruit)
             .op("Poke", &Mover::Poke);
+        engine::AssetTypes::instance().add("thing", "things", [](const nlohmann::json& file, engine::LoadContext&) {
+            if (file.contains("weight")) return engine::AssetRef::of(std::make_shared<const Stone>(Stone{file["weight"].get<int>()}));
+            return engine::AssetRef::of(std::make_shared<const Fruit>(Fruit{file.value("name", "")}));
+        });
+        t.content.addAsset("thing", "apple", R"({"name": "apple"})");
+        t.content.addAsset("thing", "rock", R"({"weight": 3})");
         t.content.addTemplate("enemies/base", R"({"name": "Ene", "tag": "Ene001_Yudetama",
             "components": [{"type": "Mover", "_Speed": 1}],
             "children": [{"name": "Gun", "components": [{"type": "Mover", "_Label": "gun"}]}]})");
@@ -69,7 +95,7 @@ struct ContentTest : ::testing::Test {
 TEST_F(ContentTest, FieldsAndReferencesBind) {
     t.scene("S", R"({"objects": [
         {"name": "A", "position": [1, 2], "components": [{"type": "Mover", "_Speed": 3.5, "_Direction": "Up",
-            "_Target": "@B/Inner", "_Partner": "@B", "_Shot": "template:enemies/fast",
+            "_Target": "@B/Inner", "_Partner": "@B", "_Shot": "template:enemies/fast", "_Fruit": "thing:apple",
             "_OnDone": [{"target": "@B", "call": "Mover.Poke"}]}]},
         {"name": "B", "components": [{"type": "Mover"}], "children": [{"name": "Inner"}]}]})");
     auto* a = t.object("A").get<Mover>();
@@ -78,6 +104,8 @@ TEST_F(ContentTest, FieldsAndReferencesBind) {
     EXPECT_EQ(a->_Target.get(), &t.object("B/Inner"));
     EXPECT_EQ(a->_Partner.get(), t.object("B").get<Mover>());
     EXPECT_EQ(a->_Shot.name, "enemies/fast");
+    ASSERT_TRUE(a->_Fruit);
+    EXPECT_EQ(a->_Fruit->name, "apple");
     EXPECT_EQ(t.object("A").transform().position(), (engine::Vec3{1, 2, 0}));
     ASSERT_EQ(a->_OnDone.size(), 1u);
     a->_OnDone[0].invoke(t.world);
@@ -125,6 +153,10 @@ TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
          "field \"Mover._Direction\": unknown value \"Down\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Shot": "template:none"}]}]})",
          "field \"Mover._Shot\": no template \"none\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Fruit": "thing:rock"}]}]})",
+         "field \"Mover._Fruit\": thing \"rock\" is not of the type this field takes"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Fruit": "thing:pear"}]}]})",
+         "field \"Mover._Fruit\": no thing \"pear\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": field \"colour\": unknown key"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Wait": 5000000000}]}]})",
          "field \"Mover._Wait\": the number 5000000000 is out of range"},

@@ -36,7 +36,7 @@ json goodScore() {
     return score;
 }
 
-std::shared_ptr<const void> load(const json& file, RecordContext& ctx) {
+engine::AssetRef load(const json& file, RecordContext& ctx) {
     return engine::AssetTypes::instance().find("record")->load(file, ctx);
 }
 
@@ -49,8 +49,8 @@ protected:
 
 TEST_F(BadRecords, TheGoodBasesLoad) {
     RecordContext ctx;
-    EXPECT_NE(load(goodStageList(), ctx), nullptr);
-    EXPECT_NE(load(goodScore(), ctx), nullptr);
+    EXPECT_TRUE(load(goodStageList(), ctx));
+    EXPECT_TRUE(load(goodScore(), ctx));
 }
 
 TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {

@@ -28,11 +28,11 @@ public:
     bool templateExists(const std::string&) override { return false; }
     bool spriteExists(const std::string& name) override { return !sprites || sprites->count(name) > 0; }
     bool cueExists(const std::string&) override { return false; }
-    std::shared_ptr<const void> asset(const std::string& kind, const std::string& name) override {
+    engine::AssetRef asset(const std::string& kind, const std::string& name) override {
         const engine::AssetTypes::Kind* type = engine::AssetTypes::instance().find(kind);
-        if (!type) return nullptr;
+        if (!type) return {};
         std::ifstream in(contentDir_ / type->folder / (name + ".json"));
-        if (!in) return nullptr;
+        if (!in) return {};
         RecordContext inner(type->folder + "/" + name + ".json", contentDir_);
         return type->load(nlohmann::json::parse(in), inner);
     }

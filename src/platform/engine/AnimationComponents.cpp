@@ -9,11 +9,11 @@ namespace engine {
 
 void registerAnimationComponents() {
     auto& assets = AssetTypes::instance();
-    assets.add("timeline", "timelines", [](const nlohmann::json& file, LoadContext& ctx) -> std::shared_ptr<const void> {
-        return TimelineAsset::load(file, ctx);
+    assets.add("timeline", "timelines", [](const nlohmann::json& file, LoadContext& ctx) -> AssetRef {
+        return AssetRef::of(TimelineAsset::load(file, ctx));
     });
-    assets.add("animator", "animators", [](const nlohmann::json& file, LoadContext& ctx) -> std::shared_ptr<const void> {
-        return AnimatorController::load(file, ctx);
+    assets.add("animator", "animators", [](const nlohmann::json& file, LoadContext& ctx) -> AssetRef {
+        return AssetRef::of(AnimatorController::load(file, ctx));
     });
 
     auto& components = ComponentRegistry::instance();

@@ -15,7 +15,7 @@ namespace engine {
 // once and hands the same instance to every consumer.
 class AssetTypes {
 public:
-    using Loader = std::function<std::shared_ptr<const void>(const nlohmann::json& file, LoadContext& ctx)>;
+    using Loader = std::function<AssetRef(const nlohmann::json& file, LoadContext& ctx)>;
     struct Kind {
         std::string folder;
         Loader load;

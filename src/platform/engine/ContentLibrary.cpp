@@ -81,7 +81,7 @@ public:
     bool templateExists(const std::string& name) override { return lib_.templateExists(name); }
     bool spriteExists(const std::string& name) override { return lib_.spriteExists(name); }
     bool cueExists(const std::string& name) override { return lib_.cueExists(name); }
-    std::shared_ptr<const void> asset(const std::string& kind, const std::string& name) override {
+    AssetRef asset(const std::string& kind, const std::string& name) override {
         return lib_.asset(kind, name);
     }
 
@@ -342,13 +342,13 @@ void ContentLibrary::applyOverrides(nlohmann::json& tree, const nlohmann::json& 
     }
 }
 
-std::shared_ptr<const void> ContentLibrary::asset(const std::string& kind, const std::string& name) {
+AssetRef ContentLibrary::asset(const std::string& kind, const std::string& name) {
     const std::string key = kind + ":" + name;
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;
     const AssetTypes::Kind* type = AssetTypes::instance().find(kind);
     if (!type) throw ContentError(key, "", "", "unknown asset kind \"" + kind + "\"");
     const std::string file = type->folder + "/" + name + ".json";
-    if (!safeName(name) || !readText(file)) return nullptr;
+    if (!safeName(name) || !readText(file)) return {};
     const nlohmann::json j = parseFile(file);
     FileContext ctx(*this, nullptr, file);
     auto loaded = type->load(j, ctx);

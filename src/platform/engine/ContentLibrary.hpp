@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AssetRef.hpp"
 #include "platform/engine/Call.hpp"
 #include "platform/engine/Math.hpp"
 
@@ -35,7 +36,7 @@ public:
                             GameObject* parent);
     bool sceneExists(const std::string& name);
     bool templateExists(const std::string& name);
-    std::shared_ptr<const void> asset(const std::string& kind, const std::string& name);
+    AssetRef asset(const std::string& kind, const std::string& name);
     Call parseCall(const nlohmann::json& j, LoadContext& ctx) const;
     // The same for a call that comes from outside a content file; errors name `where`.
     Call parseCall(const nlohmann::json& j, const std::string& where);
@@ -67,7 +68,7 @@ private:
     std::filesystem::path contentDir_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, nlohmann::json> templates_;
-    std::map<std::string, std::shared_ptr<const void>> assets_;
+    std::map<std::string, AssetRef> assets_;
     std::optional<std::set<std::string>> spriteNames_;
     std::optional<std::set<std::string>> cueNames_;
 };

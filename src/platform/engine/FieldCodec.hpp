@@ -280,8 +280,10 @@ struct FieldCodec<std::shared_ptr<const T>> {
         }
         const std::string kind = AssetKind<T>::kind;
         const std::string name = detail::stripPrefix(j, kind + ":", ctx);
-        v = std::static_pointer_cast<const T>(ctx.asset(kind, name));
-        if (!v) ctx.fail("no " + kind + " \"" + name + "\"");
+        const AssetRef found = ctx.asset(kind, name);
+        if (!found) ctx.fail("no " + kind + " \"" + name + "\"");
+        v = found.as<T>();
+        if (!v) ctx.fail(kind + " \"" + name + "\" is not of the type this field takes");
     }
     static nlohmann::json write(const std::shared_ptr<const T>& v) { return v ? nlohmann::json(std::string(AssetKind<T>::kind)) : nlohmann::json(); }
 };

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AssetRef.hpp"
 #include "platform/engine/Call.hpp"
 #include "platform/engine/ContentError.hpp"
 
@@ -37,7 +38,7 @@ public:
     virtual bool spriteExists(const std::string& name) = 0;
     virtual bool cueExists(const std::string& name) = 0;
     // A shared asset of a kind ("record", "timeline", "animator", ...), loaded once.
-    virtual std::shared_ptr<const void> asset(const std::string& kind, const std::string& name) = 0;
+    virtual AssetRef asset(const std::string& kind, const std::string& name) = 0;
 };
 
 }  // namespace engine
