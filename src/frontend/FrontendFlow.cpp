@@ -5,6 +5,8 @@
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/StaticRegistry.hpp"
+#include "services/ResultUIManager.hpp"
 #include "services/UserLoginManager.hpp"
 
 namespace game {
@@ -48,6 +50,8 @@ void registerFrontendFlow() {
 
     RecipeTransition::registerStatics();
     UserLoginManager::registerStatics();
+    auto& statics = engine::StaticRegistry::instance();
+    if (!statics.has("ResultUIManager._ResultScore")) statics.bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore);
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ public:
 
     // Indexed by enemy number: 1…12 ordinary enemies, 101…105 bosses, 201, 301 the DJ enemy.
     static inline std::array<std::int32_t, kDefeatEntries> _InGame_DefeatCount{};
+    // The final score of the last result, for sharing it.
+    static inline std::int32_t _ResultScore = 0;
 
     // Writes v into every entry (the battle passes 0 when it starts).
     static void InitializeDefeatCount(std::int32_t v) { _InGame_DefeatCount.fill(v); }

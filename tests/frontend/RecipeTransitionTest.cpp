@@ -7,6 +7,8 @@
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "services/ResultUIManager.hpp"
+#include "services/UserLoginManager.hpp"
 
 using frontend_tests::FrontendWorld;
 using game::RecipeTransition;
@@ -78,15 +80,35 @@ TEST_F(RecipeTransitionTest, OverlayThatNeverPlayedGoesWithItsScene) {
     EXPECT_EQ(RecipeTransition::ShopFromTitle(), 0);
 }
 
-TEST_F(RecipeTransitionTest, FlagIsAStaticOfTheRun) {
-    auto& statics = engine::StaticRegistry::instance();
-    statics.set("RecipeTransition._ShopFromTitle", 1);
-    EXPECT_EQ(RecipeTransition::ShopFromTitle(), 1);
+TEST_F(RecipeTransitionTest, FlagAssignsRatherThanAdds) {
     RecipeTransition::setShopFromTitle(1);
-    EXPECT_EQ(RecipeTransition::ShopFromTitle(), 1) << "the property assigns, it does not add";
+    RecipeTransition::setShopFromTitle(1);
+    EXPECT_EQ(RecipeTransition::ShopFromTitle(), 1) << "a second egg press still reads 1";
+}
+
+TEST(FrontendStaticsTest, FlagsAreStaticsOfTheRunWithProgramStartValues) {
+    FrontendWorld w;
+    struct Flag {
+        const char* name;
+        nlohmann::json initial, changed;
+    };
+    const Flag flags[] = {
+        {"RecipeTransition._ShopFromTitle", 0, 1},
+        {"UserLoginManager._CompleteLogin_Flag", false, true},
+        {"ResultUIManager._ResultScore", 0, 123456},
+    };
+    auto& statics = engine::StaticRegistry::instance();
+    for (const Flag& f : flags) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(statics.dump().at(f.name), f.initial);
+        statics.set(f.name, f.changed);
+        EXPECT_EQ(statics.dump().at(f.name), f.changed);
+    }
+    EXPECT_EQ(RecipeTransition::ShopFromTitle(), 1);
+    EXPECT_TRUE(game::UserLoginManager::_CompleteLogin_Flag);
+    EXPECT_EQ(game::ResultUIManager::_ResultScore, 123456);
     statics.resetAll();
-    EXPECT_EQ(RecipeTransition::ShopFromTitle(), 0);
-    EXPECT_EQ(statics.dump().at("UserLoginManager._CompleteLogin_Flag"), false);
+    for (const Flag& f : flags) EXPECT_EQ(statics.dump().at(f.name), f.initial) << f.name;
 }
 
 }  // namespace
