@@ -98,7 +98,10 @@ void applyStatics(const nlohmann::json& statics) {
 
 void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     if (!step.is_object() || step.size() != 1) fail(where, "a step is an object with one key");
-    const auto& [kind, arg] = *step.items().begin();
+    // The step's only key and value; the iterator must outlive them, so no binding to *begin().
+    const auto only = step.begin();
+    const std::string kind = only.key();
+    const nlohmann::json& arg = only.value();
     const std::string at = where + "." + kind;
     if (kind == "frames") {
         if (!arg.is_number_integer() || arg.get<long>() < 0) fail(at, "expected a whole number of frames");

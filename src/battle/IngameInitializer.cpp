@@ -66,14 +66,13 @@ void IngameInitializer::start() {
 
 bool IngameInitializer::loadStageData() {
     try {
-        _StageData = std::static_pointer_cast<const StageData>(
-            world().require<engine::ContentLibrary>().asset("record", StageData::kAssetName));
+        _StageData = world().require<engine::ContentLibrary>().asset("record", StageData::kAssetName).as<StageData>();
     } catch (const engine::ContentError& e) {
         engine::Log::error(std::string("IngameInitializer: ") + e.what());
         return false;
     }
     if (_StageData) return true;
-    engine::Log::error("IngameInitializer: no stage table \"StageData\"");
+    engine::Log::error("IngameInitializer: the record \"StageData\" is not a stage table");
     return false;
 }
 
