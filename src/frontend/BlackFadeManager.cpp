@@ -1,6 +1,7 @@
 #include "frontend/BlackFadeManager.hpp"
 
 #include "audio/AudioBgmManager.hpp"
+#include "frontend/AlphaTween.hpp"
 #include "frontend/ManagerLookup.hpp"
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneNames.hpp"
@@ -46,10 +47,7 @@ engine::Tween BlackFadeManager::fade(float fromAlpha, float toAlpha, float secon
     engine::TweenManager& tweens = world().tweens();
     tweens.killAll(*image);
     image->color = {kBlack.r, kBlack.g, kBlack.b, fromAlpha};
-    return tweens
-        .to<float>(*image, [image] { return image->color.a; }, [image](const float& a) { image->color.a = a; }, toAlpha,
-                   seconds)
-        .unscaled();
+    return tweenAlpha(tweens, *image, toAlpha, seconds).unscaled();
 }
 
 void BlackFadeManager::FadeIn() { fade(1, 0, _FadeTime); }

@@ -1,6 +1,6 @@
 #include "frontend/FadeObjManager.hpp"
 
-#include "platform/engine/Tween.hpp"
+#include "frontend/AlphaTween.hpp"
 #include "platform/engine/World.hpp"
 
 namespace game {
@@ -8,19 +8,16 @@ namespace game {
 void FadeObjManager::start() {
     engine::TweenManager& tweens = world().tweens();
     for (std::size_t i = 0; i < _Bg_Front.size(); ++i) {
-        engine::SpriteRenderer* front = _Bg_Front[i].get();
-        engine::SpriteRenderer* back = _Bg_Back[i].get();
-        if (front) tweens.restartAll(*front);
-        if (back) {
+        if (engine::SpriteRenderer* back = _Bg_Back[i].get()) {
             tweens.restartAll(*back);
             back->color.a = 1;  // the back layer stays solid behind the pulse
         }
-        if (!front) continue;
-        tweens
-            .to<float>(*front, [front] { return front->color.a; }, [front](const float& a) { front->color.a = a; }, 0.0f,
-                       kPulseSeconds)
-            .ease(engine::Ease::InOutFlash)
-            .loops(-1, engine::LoopType::Yoyo);
+        if (engine::SpriteRenderer* front = _Bg_Front[i].get()) {
+            tweens.restartAll(*front);
+            tweenAlpha(tweens, *front, 0.0f, kPulseSeconds)
+                .ease(engine::Ease::InOutFlash)
+                .loops(-1, engine::LoopType::Yoyo);
+        }
     }
 }
 

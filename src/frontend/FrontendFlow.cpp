@@ -50,8 +50,7 @@ void registerFrontendFlow() {
 
     RecipeTransition::registerStatics();
     UserLoginManager::registerStatics();
-    auto& statics = engine::StaticRegistry::instance();
-    if (!statics.has("ResultUIManager._ResultScore")) statics.bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore);
+    engine::StaticRegistry::instance().bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore, 0);
 }
 
 }  // namespace game

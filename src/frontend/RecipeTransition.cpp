@@ -11,8 +11,7 @@
 namespace game {
 
 void RecipeTransition::registerStatics() {
-    auto& statics = engine::StaticRegistry::instance();
-    if (!statics.has("RecipeTransition._ShopFromTitle")) statics.bind("RecipeTransition._ShopFromTitle", _ShopFromTitle);
+    engine::StaticRegistry::instance().bind("RecipeTransition._ShopFromTitle", _ShopFromTitle, 0);
 }
 
 void RecipeTransition::start() {

@@ -5,9 +5,7 @@
 namespace game {
 
 void UserLoginManager::registerStatics() {
-    auto& statics = engine::StaticRegistry::instance();
-    if (!statics.has("UserLoginManager._CompleteLogin_Flag"))
-        statics.bind("UserLoginManager._CompleteLogin_Flag", _CompleteLogin_Flag);
+    engine::StaticRegistry::instance().bind("UserLoginManager._CompleteLogin_Flag", _CompleteLogin_Flag, false);
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             const std::string n = std::to_string(i);
             sprites += R"(, {"name": "Front)" + n + R"(", "components": [{"type": "SpriteRenderer"}]})";
-            sprites += R"(, {"name": "Back)" + n + R"(", "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.5]}]})";
+            sprites += R"(, {"name": "Back)" + n +
+                       R"(", "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.5]}]})";
             front += std::string(i ? ", " : "") + "\"@Front" + n + "\"";
             back += std::string(i ? ", " : "") + "\"@Back" + n + "\"";
         }

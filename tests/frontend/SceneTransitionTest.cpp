@@ -129,7 +129,8 @@ TEST_F(SceneTransitionTest, SoundOperationsPlayTheirInterfaceSoundOnTheSoundMana
 }
 
 TEST_F(SceneTransitionTest, WorksWithoutTheManagers) {
-    w.content.addScene("Bare", R"({"objects": [{"name": "SceneTransition", "components": [{"type": "SceneTransition"}]}]})");
+    w.content.addScene("Bare",
+                       R"({"objects": [{"name": "SceneTransition", "components": [{"type": "SceneTransition"}]}]})");
     w.load("Bare");
     transition().PlaySeDecision();
     transition().TransitionShopScene();
