@@ -69,12 +69,12 @@ void AudioBgmManager::onDestroy() {
 
 void AudioBgmManager::SequencerEventCallback(const std::string& eventParamsString) {
     const auto fields = splitAtTabs(eventParamsString);
-    float value = 0;
     if (fields.size() < 5) {
         engine::Log::error("sequence event with fewer than five fields: \"" + eventParamsString + "\"");
         return;
     }
     const std::string_view number = fields[4];
+    float value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size()) {
         engine::Log::error("sequence event whose fifth field is not a number: \"" + eventParamsString + "\"");

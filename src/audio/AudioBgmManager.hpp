@@ -58,7 +58,7 @@ public:
 
     engine::CueHandle _PlaybackBgmDefault;
     engine::CueHandle _PlaybackBgmTkg;
-    engine::CueHandle _PlaybackBgmBoss;  // kept for the cue sheet's layout; nothing plays on it
+    engine::CueHandle _PlaybackBgmBoss;  // reserved: nothing writes or reads it
     engine::CueHandle _PlaybackBgmStar;
 
     static void registerStatics();

@@ -4,6 +4,7 @@
 
 #include "BattleWorld.hpp"
 #include "battle/PlayerBasicSetting.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/TimelinePlayer.hpp"
@@ -91,6 +92,26 @@ TEST_F(SortieDriverTest, BossBattleLogLinesNameTheStage) {
     w.driver().EndBossBattle();
     EXPECT_TRUE(script().playing());
     EXPECT_EQ(engine::Log::lines().back(), "ステージ名：プディング星　のボスを撃破しました！");
+}
+
+TEST_F(SortieDriverTest, MusicHooksOfTheStageScriptReachTheMusicManager) {
+    const std::pair<const char*, const char*> hooks[] = {
+        {"BgmPlayDJ", "BGM_In_ThemeTKG"},        {"BgmPlayBossBgm", "BGM_In_ThemeMedama"},
+        {"BgmPlayGameOver", "BGM_In_Result_A"},  {"BgmPlayGameClear", "BGM_In_Result_B"},
+        {"BgmPause", "PauseFadeOut_001"},        {"BgmResume", "ResumeFadeIn_001"},
+    };
+    sortie(0);
+    const engine::ComponentType* type = engine::ComponentRegistry::instance().find("IngameInitializer");
+    for (const auto& [hook, cue] : hooks) {
+        w.audio.clearPlays();
+        type->operation(hook)->run(w.driver());
+        EXPECT_EQ(w.cues(), std::vector<std::string>{cue}) << hook;
+    }
+    game::AudioBgmManager& bgm = *game::AudioBgmManager::instance();
+    bgm.StopBgm();
+    bgm.PlayInStageBgm();
+    type->operation("BgmStop")->run(w.driver());
+    EXPECT_EQ(w.audio.status(bgm._PlaybackBgmDefault), engine::CueStatus::Removed);
 }
 
 TEST_F(SortieDriverTest, DebugStartTakesTheStageForDriverMusicAndResult) {
