@@ -22,7 +22,7 @@ struct Options {
     std::string listen = "127.0.0.1";
     int port = 8080;
     std::string db = "pokotama-server.db";
-    std::size_t threads = 8;
+    std::size_t threads = 32;
     std::size_t dbConnections = 8;
     double loginBurst = 30;
     double loginRate = 2;
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", options.db, "SQLite file path, or postgresql://… for PostgreSQL")->capture_default_str();
-    app.add_option("--threads", options.threads, "request threads")->check(CLI::Range(1, 256))->capture_default_str();
+    app.add_option("--threads", options.threads, "request threads; each open keep-alive connection holds one")->check(CLI::Range(1, 256))->capture_default_str();
     app.add_option("--db-connections", options.dbConnections, "database connections at most")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
@@ -109,7 +109,10 @@ int main(int argc, char** argv) {
     const std::size_t threads = options.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(options.maxBodyBytes);
-    http.set_keep_alive_max_count(1000);
+    http.set_keep_alive_max_count(100);
+    // Headers and body leave in separate writes; without this each answer waits for the
+    // client's delayed ACK.
+    http.set_tcp_nodelay(true);
     const auto handler = [&router](const httplib::Request& request, httplib::Response& response) {
         answer(response, router.handle(toApiRequest(request)));
     };

@@ -69,29 +69,33 @@ HttpTransport::HttpTransport(std::string baseUrl) {
     while (!prefix_.empty() && prefix_.back() == '/') prefix_.pop_back();
 }
 
+std::unique_ptr<httplib::Client> HttpTransport::connect() const {
+    auto client = std::make_unique<httplib::Client>(origin_);
+    if (!client->is_valid()) throw BackendError(BackendErrorCode::NetworkFailure, "the backend address is not usable");
+    client->set_connection_timeout(kConnectSeconds);
+    client->set_read_timeout(kAnswerSeconds);
+    client->set_write_timeout(kAnswerSeconds);
+    // A request's headers and body are separate writes; they must not wait for an ACK.
+    client->set_tcp_nodelay(true);
+    return client;
+}
+
 json HttpTransport::post(const std::string& path, const std::string& token, const json& body) {
-    httplib::Client client(origin_);
-    if (!client.is_valid()) throw BackendError(BackendErrorCode::NetworkFailure, "the backend address is not usable");
-    client.set_connection_timeout(kConnectSeconds);
-    client.set_read_timeout(kAnswerSeconds);
-    client.set_write_timeout(kAnswerSeconds);
+    auto client = connect();
     std::string text;
     try {
         text = body.dump();
     } catch (const json::exception&) {
         throw BackendError(BackendErrorCode::InvalidRequest, "the request holds text that is not valid UTF-8");
     }
-    return readAnswer(client.Post(prefix_ + path, authorization(token), text, "application/json"));
+    return readAnswer(client->Post(prefix_ + path, authorization(token), text, "application/json"));
 }
 
 json HttpTransport::get(const std::string& path, const std::string& token,
                         const std::multimap<std::string, std::string>& query) {
-    httplib::Client client(origin_);
-    if (!client.is_valid()) throw BackendError(BackendErrorCode::NetworkFailure, "the backend address is not usable");
-    client.set_connection_timeout(kConnectSeconds);
-    client.set_read_timeout(kAnswerSeconds);
+    auto client = connect();
     httplib::Params params(query.begin(), query.end());
-    return readAnswer(client.Get(prefix_ + path, params, authorization(token)));
+    return readAnswer(client->Get(prefix_ + path, params, authorization(token)));
 }
 
 TransportLogin HttpTransport::login(const LoginRequest& request) {

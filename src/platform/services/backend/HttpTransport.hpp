@@ -1,9 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/services/backend/BackendTransport.hpp"
+
+namespace httplib {
+class Client;
+}
 
 namespace services {
 
@@ -25,6 +30,7 @@ public:
                                                   int maxEntries) override;
 
 private:
+    std::unique_ptr<httplib::Client> connect() const;
     nlohmann::json post(const std::string& path, const std::string& token, const nlohmann::json& body);
     nlohmann::json get(const std::string& path, const std::string& token,
                        const std::multimap<std::string, std::string>& query);
