@@ -224,9 +224,9 @@ TEST(SharedRecords, EveryConsumerGetsTheOneInstanceTheContentLoaded) {
     const auto* result = world.findByPath("Result")->get<StageBoard>();
     ASSERT_NE(select->_StageReference, nullptr);
     EXPECT_EQ(select->_StageReference, result->_StageReference);
-    EXPECT_EQ(select->_StageReference, content.asset("record", "StageReference"));
+    EXPECT_EQ(select->_StageReference, content.asset("record", "StageReference").as<game::StageReference>());
     EXPECT_EQ(select->_StageReference->Stages().size(), 6u);
     ASSERT_NE(result->_Score, nullptr);
-    EXPECT_EQ(result->_Score, content.asset("record", "Score"));
+    EXPECT_EQ(result->_Score, content.asset("record", "Score").as<game::Score>());
     EXPECT_EQ(select->_Score, nullptr);
 }
