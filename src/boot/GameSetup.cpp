@@ -2,7 +2,9 @@
 
 #include "audio/AudioManagers.hpp"
 #include "battle/BattleDriver.hpp"
+#include "battle/Player.hpp"
 #include "frontend/FrontendFlow.hpp"
+#include "opponents/Opponents.hpp"
 #include "platform/engine/EngineComponents.hpp"
 #include "state/StateRecords.hpp"
 
@@ -13,7 +15,9 @@ void registerEverything() {
     registerStateRecords();
     registerAudioManagers();
     registerBattleDriver();
+    registerPlayer();
     registerFrontendFlow();
+    registerOpponents();
 }
 
 }  // namespace game

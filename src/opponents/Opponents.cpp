@@ -1,0 +1,73 @@
+#include "opponents/Opponents.hpp"
+
+#include <utility>
+
+#include "opponents/CreateEnemyManager.hpp"
+#include "opponents/EneBasicSetting.hpp"
+#include "opponents/EneBulletConfig.hpp"
+#include "opponents/EneBulletSetting.hpp"
+#include "opponents/EneMoveConfig.hpp"
+#include "opponents/EneMoveHoming.hpp"
+#include "opponents/EneRandomMoveConfig.hpp"
+#include "opponents/Stage3Fish.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+
+namespace game {
+namespace {
+
+template <std::size_t... I>
+void addSpawnOperations(engine::ComponentTypeBuilder<CreateEnemyManager>& type, std::index_sequence<I...>) {
+    (type.op(CreateEnemyManager::operations()[I].name, &CreateEnemyManager::spawnOperation<I>), ...);
+}
+
+void registerSpawner(engine::ComponentRegistry& r) {
+    auto type = r.add<CreateEnemyManager>("CreateEnemyManager");
+    for (const auto& list : kSpawnLists) type.field(list.field, list.list);
+    addSpawnOperations(type, std::make_index_sequence<kSpawnOperationCount>{});
+}
+
+}  // namespace
+
+void registerOpponents() {
+    auto& r = engine::ComponentRegistry::instance();
+    registerSpawner(r);
+    r.add<EneBasicSetting>("EneBasicSetting")
+        .field("_DamageEffect", &EneBasicSetting::_DamageEffect)
+        .field("_EneBulletType", &EneBasicSetting::_EneBulletType)
+        .field("_RotateOdj_Flag", &EneBasicSetting::_RotateOdj_Flag)
+        .field("_GameOdjTag", &EneBasicSetting::_GameOdjTag)
+        .field("_TutorialFlag", &EneBasicSetting::_TutorialFlag)
+        .op("DestroyEneObj", &EneBasicSetting::DestroyEneObj)
+        .op("EneBulletAttack01", &EneBasicSetting::EneBulletAttack01)
+        .op("EneBulletAttack02", &EneBasicSetting::EneBulletAttack02)
+        .op("EneBulletAttack03", &EneBasicSetting::EneBulletAttack03);
+    r.add<EneMoveConfig>("EneMoveConfig")
+        .field("_MoveDirection", &EneMoveConfig::_MoveDirection)
+        .field("_AttackDirection", &EneMoveConfig::_AttackDirection)
+        .field("_WaitMoveTime", &EneMoveConfig::_WaitMoveTime)
+        .field("_WaitAttackTime", &EneMoveConfig::_WaitAttackTime)
+        .field("_move_speed", &EneMoveConfig::_move_speed);
+    r.add<EneMoveHoming>("EneMoveHoming")
+        .field("_move_speed", &EneMoveHoming::_move_speed)
+        .field("_WaitMoveTime", &EneMoveHoming::_WaitMoveTime);
+    r.add<EneRandomMoveConfig>("EneRandomMoveConfig")
+        .field("_MoveTime_Under", &EneRandomMoveConfig::_MoveTime_Under)
+        .field("_MoveTime_Top", &EneRandomMoveConfig::_MoveTime_Top)
+        .field("_ScreenSize_Under", &EneRandomMoveConfig::_ScreenSize_Under)
+        .field("_ScreenSize_Top", &EneRandomMoveConfig::_ScreenSize_Top)
+        .field("_SurvivalTime", &EneRandomMoveConfig::_SurvivalTime)
+        .field("_LastPositionX", &EneRandomMoveConfig::_LastPositionX)
+        .field("_Move_Flag", &EneRandomMoveConfig::_Move_Flag)
+        .op("DisableMoveFlag", &EneRandomMoveConfig::DisableMoveFlag);
+    r.add<Stage3Fish>("Stage3Fish")
+        .field("_MoveDirection", &Stage3Fish::_MoveDirection)
+        .field("_WaitMoveTime", &Stage3Fish::_WaitMoveTime)
+        .field("_move_speed", &Stage3Fish::_move_speed);
+    r.add<EneBulletConfig>("EneBulletConfig")
+        .field("_MoveDirection", &EneBulletConfig::_MoveDirection)
+        .field("_move_speed", &EneBulletConfig::_move_speed)
+        .field("_WaitMoveTime", &EneBulletConfig::_WaitMoveTime);
+    r.add<EneBulletSetting>("EneBulletSetting").field("_DamageEffect", &EneBulletSetting::_DamageEffect);
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "OpponentWorld.hpp"
+#include "opponents/CreateEnemyManager.hpp"
+#include "opponents/EneBasicSetting.hpp"
+#include "opponents/EneBulletConfig.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/ContentError.hpp"
+
+using opponent_tests::kContent;
+using opponent_tests::OpponentWorld;
+using opponent_tests::velocityOf;
+
+namespace {
+
+// Every sprite the art recipes make.
+std::set<std::string> spriteNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent + "/art")) {
+        std::ifstream in(entry.path());
+        const auto recipe = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        if (recipe.contains("sprites"))
+            for (const auto& sprite : recipe["sprites"]) names.insert(sprite["name"].get<std::string>());
+    }
+    return names;
+}
+
+// "enemies/Ene001_Yudetama_02" for every file under templates/<folder>.
+std::vector<std::string> templatesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent + "/templates/" + folder))
+        names.push_back(folder + "/" + entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(OpponentContent, EveryEnemyAndBulletTemplateBuildsWithItsTagAndKnownSprites) {
+    OpponentWorld w;
+    w.content.setSpriteNames(spriteNames());
+    const std::set<std::string> enemyTags{"Ene001_Yudetama", "Ene002_Tamagoya", "Ene003_Nitamago", "Ene004_MrSushi",
+                                          "Ene005_Yudetama", "Ene006_Tamagoya", "Ene007_Nitamago", "Ene008_MrSushi"};
+    const auto enemies = templatesIn("enemies");
+    const auto bullets = templatesIn("bullets");
+    EXPECT_EQ(enemies.size(), 36u);
+    ASSERT_FALSE(bullets.empty());
+    for (const auto& name : enemies) {
+        SCOPED_TRACE(name);
+        engine::GameObject* e = nullptr;
+        EXPECT_NO_THROW(e = &w.world.pool().spawn(name, {}));
+        if (!e) continue;
+        EXPECT_TRUE(enemyTags.count(e->tag()));
+        EXPECT_EQ(name.rfind("enemies/" + e->tag(), 0), 0u) << "the file is named after its kind";
+        EXPECT_NE(e->get<game::EneBasicSetting>(), nullptr);
+        EXPECT_NE(e->get<engine::Body2D>(), nullptr);
+        ASSERT_NE(e->get<engine::Collider2D>(), nullptr);
+        EXPECT_EQ(e->get<engine::Collider2D>()->layer(), 8);
+        EXPECT_EQ(e->get<game::EneBasicSetting>()->_EneBulletType.size(), 3u);
+    }
+    for (const auto& name : bullets) {
+        SCOPED_TRACE(name);
+        engine::GameObject* b = nullptr;
+        EXPECT_NO_THROW(b = &w.world.pool().spawn(name, {}));
+        if (!b) continue;
+        EXPECT_TRUE(b->tag() == "Ene_Bullet_01" || b->tag() == "Ene_Bullet_02");
+        EXPECT_NE(b->get<game::EneBulletConfig>(), nullptr);
+        ASSERT_NE(b->get<engine::Collider2D>(), nullptr);
+        EXPECT_EQ(b->get<engine::Collider2D>()->layer(), 9);
+    }
+    w.seconds(2);
+    EXPECT_TRUE(engine::Log::lines().empty()) << engine::Log::lines().front();
+}
+
+TEST(OpponentContent, SpawnerTemplateFillsEveryEnemyListAsFarAsItsOperationsGo) {
+    OpponentWorld w;
+    auto& spawner = *w.world.instantiate("stage/EnemySpawner", {}).get<game::CreateEnemyManager>();
+    for (const auto& list : game::kSpawnLists) {
+        const std::string field = list.field;
+        if (field.rfind("_Ene", 0) != 0 || field == "_Ene301_DjTKG") continue;
+        SCOPED_TRACE(field);
+        const auto& templates = spawner.*(list.list);
+        ASSERT_EQ(templates.size(), static_cast<std::size_t>(list.operationCount));
+        for (const auto& t : templates) EXPECT_EQ(t.name.rfind("enemies/Ene" + field.substr(4), 0), 0u) << t.name;
+    }
+}
+
+struct PlayAreaTest : ::testing::Test {
+    OpponentWorld w;
+    void SetUp() override {
+        w.content.addScene("Battle", R"({"objects": [{"template": "stage/Boundaries"},
+                                                    {"template": "stage/EnemySpawner"}]})");
+        w.world.loadSceneNow("Battle");
+    }
+    void call(const std::string& operation) {
+        auto* spawner = w.world.findByPath("CreateEnemyManager")->get<game::CreateEnemyManager>();
+        engine::ComponentRegistry::instance().find("CreateEnemyManager")->operation(operation)->run(*spawner);
+    }
+};
+
+TEST_F(PlayAreaTest, EnemiesAndTheirBulletsLeaveThroughTheBoundariesSilentlyAndAreReused) {
+    call("Ene001Yudetama005");  // flies left and fires one slow bullet after 1.2 s
+    auto* enemy = w.world.findWithTag("Ene001_Yudetama");
+    ASSERT_NE(enemy, nullptr);
+    w.seconds(1.3);
+    EXPECT_EQ(w.cues(), std::vector<std::string>{"SE_In_Ene_Shoot"});
+    auto* bullet = w.world.findWithTag("Ene_Bullet_01");
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_LT(velocityOf(*bullet).x, 0);
+    w.seconds(4);
+    EXPECT_FALSE(enemy->activeSelf()) << "out through the left boundary";
+    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_EQ(w.cues().size(), 1u) << "no cue on the way out";
+
+    call("Ene001Yudetama005");
+    EXPECT_EQ(w.world.findWithTag("Ene001_Yudetama"), enemy) << "the pool hands the same copy out again";
+    EXPECT_EQ(enemy->transform().position(), (engine::Vec3{5.4f, 0, 0}));
+    w.seconds(1.3);
+    EXPECT_EQ(w.world.findWithTag("Ene_Bullet_01"), bullet);
+}
+
+TEST_F(PlayAreaTest, EnemiesDoNotTouchEachOtherNorEnemyBullets) {
+    call("Ene002Tamagoya001");
+    auto* marked = w.world.findWithTag("Ene002_Tamagoya");
+    ASSERT_NE(marked, nullptr);
+    w.frames(2);
+    marked->setTag("Respawn");  // a dying enemy, as a shot leaves it
+    auto& bullet = w.world.pool().spawn("bullets/Ene_Bullet_01", marked->transform().position(), 90);
+    call("Ene002Tamagoya001");
+    call("Ene003Nitamago001");  // spins: at 45 degrees its box reaches furthest
+    w.frames(12);
+    EXPECT_NE(w.world.findWithTag("Ene002_Tamagoya"), nullptr);
+    EXPECT_NE(w.world.findWithTag("Ene003_Nitamago"), nullptr);
+    EXPECT_TRUE(marked->activeSelf());
+    EXPECT_TRUE(bullet.activeSelf());
+}
+
+TEST_F(PlayAreaTest, BoundariesLieOneUnitBeyondEveryEdgeOfTheScreen) {
+    // From the middle, each of the four straight directions is out within its flight time.
+    const struct {
+        const char* direction;
+        engine::Vec3 spawnAt;
+    } table[] = {{"Left", {5.4f, 0}}, {"Right", {-5.4f, 0}}, {"Up", {0, -3.3f}}, {"Down", {0, 3.3f}}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.direction);
+        w.content.addTemplate(std::string("test/") + row.direction, std::string(R"({"base": "enemies/Ene001_Yudetama",
+            "set": {"": {"EneMoveConfig": {"_MoveDirection": ")") + row.direction + R"(", "_move_speed": 2}}}})");
+        auto& e = w.world.pool().spawn(std::string("test/") + row.direction, row.spawnAt);
+        engine::Vec3 lastSeen = row.spawnAt;
+        for (int frame = 0; frame < 4 * 60 && e.activeSelf(); ++frame) {
+            lastSeen = e.transform().position();
+            w.frames(1);
+        }
+        EXPECT_FALSE(e.activeSelf()) << "out within its flight time";
+        EXPECT_NE(lastSeen, row.spawnAt) << "placed off screen but inside the boundaries";
+        // Whole picture (0.9 units) off the 9.6 x 5.4 screen before it goes.
+        EXPECT_TRUE(std::abs(lastSeen.x) > 4.8f + 0.45f || std::abs(lastSeen.y) > 2.7f + 0.45f)
+            << lastSeen.x << ", " << lastSeen.y;
+    }
+}
+
+}  // namespace
