@@ -2,7 +2,6 @@
 
 #include "audio/AudioManagers.hpp"
 #include "battle/BattleDriver.hpp"
-#include "battle/Player.hpp"
 #include "frontend/FrontendFlow.hpp"
 #include "opponents/Opponents.hpp"
 #include "platform/engine/EngineComponents.hpp"
@@ -15,7 +14,6 @@ void registerEverything() {
     registerStateRecords();
     registerAudioManagers();
     registerBattleDriver();
-    registerPlayer();
     registerFrontendFlow();
     registerOpponents();
 }
