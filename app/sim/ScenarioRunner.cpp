@@ -4,7 +4,9 @@
 #include <set>
 
 #include "boot/GameSetup.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/ContentError.hpp"
+#include "platform/engine/Input.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/MemoryKeyValueStore.hpp"
@@ -12,6 +14,7 @@
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/ScriptedAdService.hpp"
@@ -96,6 +99,49 @@ void applyStatics(const nlohmann::json& statics) {
     }
 }
 
+// A place on the reference screen: {"screen": [x, y]} as it is, {"world": [x, y]} through the
+// main camera.
+engine::Vec2 screenPoint(Session& s, const nlohmann::json& j, const std::string& where) {
+    if (j.is_object() && j.contains("screen")) return vecOf(j["screen"], where + ".screen").xy();
+    if (!j.is_object() || !j.contains("world")) fail(where, "expected \"world\": [x, y] or \"screen\": [x, y]");
+    const engine::Camera* camera = engine::Camera::findMain(s.world);
+    if (!camera) fail(where, "no camera in scene \"" + s.world.activeSceneName() + "\" for a world position");
+    return camera->worldToScreen(vecOf(j["world"], where + ".world"));
+}
+
+// Where a person would touch an object: the middle of a UI element, or a world object's place.
+engine::Vec2 elementPoint(Session& s, const nlohmann::json& ref, const std::string& where) {
+    engine::GameObject& o = objectAt(s, ref, where);
+    if (auto* rect = o.get<engine::RectTransform>()) return rect->screenRect().center();
+    const engine::Camera* camera = engine::Camera::findMain(s.world);
+    if (!camera) fail(where, "\"" + o.path() + "\" is neither a UI element nor seen by a camera");
+    return camera->worldToScreen(o.transform().position());
+}
+
+int touchId(const nlohmann::json& j, const std::string& where) {
+    if (!j.contains("id")) return 0;
+    if (!j["id"].is_number_integer()) fail(where + ".id", "expected a whole number");
+    return j["id"].get<int>();
+}
+
+void runTouch(Session& s, const nlohmann::json& arg, const std::string& at) {
+    if (!arg.is_object() || !arg.contains("phase") || !arg["phase"].is_string())
+        fail(at, "expected {\"id\", \"phase\", \"world\" or \"screen\"}");
+    const std::string phase = arg["phase"].get<std::string>();
+    const int id = touchId(arg, at);
+    auto& input = s.world.input();
+    if (phase == "canceled") {
+        input.pointerCancel(id);
+    } else {
+        const engine::Vec2 p = screenPoint(s, arg, at);
+        if (phase == "began") input.pointerDown(id, p);
+        else if (phase == "moved") input.pointerMove(id, p);
+        else if (phase == "ended") input.pointerUp(id, p);
+        else fail(at + ".phase", "expected began, moved, ended or canceled");
+    }
+    tickFrames(s, 1);
+}
+
 void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     if (!step.is_object() || step.size() != 1) fail(where, "a step is an object with one key");
     // The step's only key and value; the iterator must outlive them, so no binding to *begin().
@@ -117,6 +163,31 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
         }
         objectAt(s, "@" + call.target, at);
         if (!call.invoke(s.world)) fail(at, "\"" + call.target + "\" has no " + call.describe());
+    } else if (kind == "touch") {
+        runTouch(s, arg, at);
+    } else if (kind == "tap") {
+        if (!arg.is_object()) fail(at, "expected {\"world\" or \"screen\": [x, y]}");
+        s.world.input().tap(screenPoint(s, arg, at), touchId(arg, at));
+        tickFrames(s, 2);
+    } else if (kind == "press" || kind == "release" || kind == "click") {
+        const engine::Vec2 p = elementPoint(s, arg, at);
+        auto& input = s.world.input();
+        if (kind == "press") input.pointerDown(0, p);
+        else if (kind == "release") input.pointerUp(0, p);
+        else input.tap(p);
+        tickFrames(s, kind == "click" ? 2 : 1);
+    } else if (kind == "drag") {
+        if (!arg.is_object() || !arg.contains("on") || !arg.contains("to"))
+            fail(at, "expected {\"on\": \"@Element\", \"to\": [x, y]}");
+        const engine::Vec2 from = elementPoint(s, arg["on"], at + ".on");
+        const engine::Vec2 to = vecOf(arg["to"], at + ".to").xy();
+        auto& input = s.world.input();
+        input.pointerDown(0, from);
+        tickFrames(s, 1);
+        input.pointerMove(0, to);
+        tickFrames(s, 1);
+        input.pointerUp(0, to);
+        tickFrames(s, 1);
     } else if (kind == "spawn") {
         if (!arg.is_object() || !arg.contains("template") || !arg["template"].is_string())
             fail(at, "expected {\"template\": \"name\", \"at\": [x, y]}");
