@@ -3,7 +3,10 @@
 #   pg-test-server.sh start STATE_DIR   new cluster on a free port; STATE_DIR/url then holds
 #                                       postgresql://pokotama:<random password>@127.0.0.1:<port>
 #   pg-test-server.sh stop STATE_DIR    stops it and deletes its files
-# PostgreSQL refuses to run as root, so as root the cluster belongs to the "postgres" user.
+# Several runs may share one STATE_DIR at once (two ctest runs in one build tree): the cluster is
+# shared, each start records its caller (the ctest process), and the cluster stops when the last
+# caller still alive stops. PostgreSQL refuses to run as root, so as root the cluster belongs to
+# the "postgres" user.
 set -euo pipefail
 command=${1:?usage: pg-test-server.sh start|stop STATE_DIR}
 state=${2:?usage: pg-test-server.sh start|stop STATE_DIR}
@@ -14,8 +17,23 @@ if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
   exit 1
 fi
 
+# Runs a PostgreSQL program as the cluster's owner, without the lock's descriptor (the server
+# would otherwise hold the lock for as long as it runs).
 as_owner() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@" 9>&-; else "$@" 9>&-; fi
+}
+
+# The recorded callers that are still running, one pid a line.
+live_users() {
+  [ -f "$state/users" ] || return 0
+  local pid
+  while read -r pid; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then echo "$pid"; fi
+  done < "$state/users"
+}
+
+cluster_running() {
+  [ -f "$state/cluster" ] && [ -f "$state/url" ] && as_owner "$bindir/pg_ctl" -D "$(cat "$state/cluster")/data" status >/dev/null 2>&1
 }
 
 stop_cluster() {
@@ -58,8 +76,27 @@ start_cluster() {
   exit 1
 }
 
+mkdir -p "$(dirname "$state")"
+exec 9>"$state.lock"
+flock 9
+caller=$PPID
 case "$command" in
-  start) start_cluster ;;
-  stop) stop_cluster ;;
+  start)
+    users=$(live_users)
+    if [ -n "$users" ] && cluster_running; then
+      printf '%s\n' "$users" "$caller" > "$state/users"
+    else
+      start_cluster
+      echo "$caller" > "$state/users"
+    fi
+    ;;
+  stop)
+    users=$(live_users | grep -vx -e "$caller" -e "$$" || true)
+    if [ -n "$users" ]; then
+      printf '%s\n' "$users" > "$state/users"
+    else
+      stop_cluster
+    fi
+    ;;
   *) echo "usage: pg-test-server.sh start|stop STATE_DIR" >&2; exit 2 ;;
 esac

@@ -59,13 +59,18 @@ public:
 
 private:
     void giveBack(std::unique_ptr<Connection> connection) {
-        std::lock_guard lock(mutex_);
-        if (connection->usable()) {
-            idle_.push_back(std::move(connection));
-        } else {
-            --open_;
+        std::unique_ptr<Connection> closing;
+        {
+            std::lock_guard lock(mutex_);
+            if (connection->usable()) {
+                idle_.push_back(std::move(connection));
+            } else {
+                closing = std::move(connection);
+                --open_;
+            }
         }
         available_.notify_one();
+        // Closed outside the lock: closing may talk to the database server.
     }
 
     Factory factory_;

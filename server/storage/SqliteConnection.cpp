@@ -61,6 +61,8 @@ SqliteConnection::Statement SqliteConnection::statement(const char* sql) {
     return Statement(*this, cached.get());
 }
 
+bool SqliteConnection::usable() const { return sqlite3_get_autocommit(db_.get()) != 0; }
+
 void SqliteConnection::fail(const std::string& what) const {
     throw StorageError("SQLite file " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_.get()));
 }

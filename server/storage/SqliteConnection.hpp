@@ -61,7 +61,8 @@ public:
     void execute(const char* sql);
     // The cached statement for this text, prepared on first use.
     Statement statement(const char* sql);
-    bool usable() const { return true; }
+    // Outside any transaction, so the next borrower starts clean.
+    bool usable() const;
 
 private:
     struct CloseDatabase {
