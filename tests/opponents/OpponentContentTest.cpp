@@ -125,6 +125,17 @@ TEST_F(PlayAreaTest, EnemiesAndTheirBulletsLeaveThroughTheBoundariesSilentlyAndA
     EXPECT_EQ(w.world.findWithTag("Ene_Bullet_01"), bullet);
 }
 
+TEST_F(PlayAreaTest, StageScriptCallsReachTheSpawnerByName) {
+    const engine::Call call = w.content.parseCall(
+        nlohmann::json{{"target", "@CreateEnemyManager"}, {"call", "CreateEnemyManager.Ene008MrSushi003"}}, "stage script");
+    EXPECT_TRUE(call.invoke(w.world));
+    EXPECT_NE(w.world.findWithTag("Ene008_MrSushi"), nullptr);
+    EXPECT_THROW(w.content.parseCall(nlohmann::json{{"target", "@CreateEnemyManager"},
+                                                    {"call", "CreateEnemyManager.Ene008MrSushi004"}},
+                                     "stage script"),
+                 engine::ContentError);
+}
+
 TEST_F(PlayAreaTest, EnemiesDoNotTouchEachOtherNorEnemyBullets) {
     call("Ene002Tamagoya001");
     auto* marked = w.world.findWithTag("Ene002_Tamagoya");
