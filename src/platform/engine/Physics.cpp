@@ -34,6 +34,8 @@ PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(contacts_)) {
     for (auto& m : masks_) m = 0xFFFF;
     world_->SetAllowSleeping(false);
+    // Everything is a sensor: no body ever needs time-of-impact solving.
+    world_->SetContinuousPhysics(false);
     world_->SetContactListener(listener_.get());
 }
 
