@@ -2,6 +2,7 @@
 
 #include "platform/engine/AnimationComponents.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/ParticleEffect.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/PhysicsLayers.hpp"
 #include "platform/engine/audio/AudioComponents.hpp"
@@ -24,6 +25,7 @@ void registerEngineComponents() {
     registerUiComponents();
     registerAnimationComponents();
     registerAudioComponents();
+    registerParticleComponents();
 }
 
 }  // namespace engine

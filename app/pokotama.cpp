@@ -1,0 +1,49 @@
+// The game in a window.
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "boot/GameSetup.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/sdl/SdlGame.hpp"
+
+namespace {
+
+// $XDG_DATA_HOME/pokotama, else ~/.local/share/pokotama.
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "pokotama";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/pokotama";
+    return "pokotama-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"pokotama: the game in a window"};
+    engine::SdlGame::Options options;
+    options.dataDir = defaultDataDir();
+    options.contentDir = POKOTAMA_DEFAULT_CONTENT_DIR;
+    options.assetsDir = POKOTAMA_DEFAULT_ASSETS_DIR;
+    bool windowed = false;
+    app.add_option("--data", options.dataDir, "folder of the save data, analytics and screenshots");
+    app.add_option("--content", options.contentDir, "the content folder");
+    app.add_option("--assets", options.assetsDir, "the built sprites and sounds");
+    auto* full = app.add_flag("--fullscreen", options.fullscreen, "start in full screen");
+    app.add_flag("--windowed", windowed, "start in a window (the default)")->excludes(full);
+    app.add_option("--scene", options.scene, "the first scene (default: IntoScene, or Demo without it)");
+    auto* shot = app.add_option("--screenshot", options.screenshot, "save what the scene shows to this PNG file, then end");
+    app.add_option("--frames", options.frames, "frames of 1/60 s before the screenshot")->needs(shot)->check(CLI::PositiveNumber);
+    app.add_flag("--stats", options.stats, "log the average frame time every 300 frames");
+    CLI11_PARSE(app, argc, argv);
+
+    engine::Log::setEcho(true);
+    try {
+        game::registerEverything();
+        engine::SdlGame game(options);
+        return game.run();
+    } catch (const std::exception& e) {
+        std::cerr << "pokotama: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,196 @@
+#include "platform/sdl/SdlGame.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/engine/ContentError.hpp"
+#include "platform/engine/ContentLibrary.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/SqliteKeyValueStore.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/engine/audio/CueSheet.hpp"
+#include "platform/services/JsonLinesAnalytics.hpp"
+#include "platform/services/LoggingShare.hpp"
+#include "platform/sdl/AssetCatalog.hpp"
+#include "platform/sdl/FrameStats.hpp"
+#include "platform/sdl/SdlAudio.hpp"
+#include "platform/sdl/SdlClipboard.hpp"
+#include "platform/sdl/SdlInput.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/SdlScreenCapture.hpp"
+#include "platform/sdl/SdlUrlOpener.hpp"
+#include "platform/sdl/SdlVibration.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/SpriteTextures.hpp"
+#include "platform/sdl/TextRenderer.hpp"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kLongestFrame = 0.1f;  // a window drag or a breakpoint must not fling the game on
+constexpr float kScreenshotFrame = 1.0f / 60.0f;
+
+CueSheet loadCueSheet(const std::filesystem::path& contentDir) {
+    const auto file = contentDir / "audio" / "cues.json";
+    if (!std::filesystem::exists(file)) {
+        Log::error("[Audio] " + file.string() + " does not exist: no cue will play");
+        return {};
+    }
+    return CueSheet::load(file);
+}
+
+SdlWindow::Options windowOptions(const SdlGame::Options& o) {
+    SdlWindow::Options w;
+    w.fullscreen = o.fullscreen;
+    // A screenshot shows the whole reference screen, pixel for pixel.
+    if (!o.screenshot.empty()) w.width = 1920, w.height = 1080;
+    return w;
+}
+
+}  // namespace
+
+// Declared in the order they are needed; they go in reverse, so the world (and the components
+// that still talk to audio and services) goes first and the window last.
+struct SdlGame::Parts {
+    explicit Parts(const Options& o)
+        : config(GameConfig::load(o.contentDir / "config.json")),
+          catalog(AssetCatalog::load(o.assetsDir)),
+          window(windowOptions(o)),
+          sprites(window.renderer(), catalog),
+          texts(window.renderer(), TextRenderer::findFont(config.fontPath)),
+          store(o.dataDir / "save.sqlite"),
+          analytics(o.dataDir / "analytics.jsonl"),
+          capture([this](std::function<void()> fn) { world.post(std::move(fn)); }),
+          audio(loadCueSheet(o.contentDir), catalog),
+          content(o.contentDir),
+          renderer(window, sprites, texts, &capture),
+          input(window.window()) {}
+
+    GameConfig config;
+    AssetCatalog catalog;
+    SdlWindow window;
+    SpriteTextures sprites;
+    TextRenderer texts;
+    SqliteKeyValueStore store;
+    services::JsonLinesAnalytics analytics;
+    SdlClipboard clipboard;
+    SdlUrlOpener urlOpener;
+    SdlVibration vibration;
+    services::LoggingShare share;  // desktops have no share sheet
+    SdlScreenCapture capture;
+    SdlAudio audio;
+    ContentLibrary content;
+    World world;
+    SdlRenderer renderer;
+    SdlInput input;
+};
+
+SdlGame::SdlGame(Options options) : options_(std::move(options)) {
+    parts_ = std::make_unique<Parts>(options_);
+    Parts& p = *parts_;
+    World& w = p.world;
+    p.content.install(w);
+    if (const auto names = p.catalog.spriteNames(); !names.empty()) p.content.setSpriteNames(names);
+    p.content.setCueNames(p.audio.sheet().names());
+    w.setRenderer(&p.renderer);
+    w.provide<KeyValueStore>(&p.store);
+    w.provide<services::Analytics>(&p.analytics);
+    w.provide<services::Clipboard>(&p.clipboard);
+    w.provide<services::UrlOpener>(&p.urlOpener);
+    w.provide<services::Vibration>(&p.vibration);
+    w.provide<services::Share>(&p.share);
+    w.provide<services::ScreenCapture>(&p.capture);
+    w.provide<AudioEngine>(&p.audio);
+    // The backend (embedded or over HTTP to config.backendAddress) and the rewarded-video ads
+    // (with config.adGameId, test mode in development builds) are provided here once they exist.
+    p.input.setBackHandler([this] { runBackButton(); });
+    p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
+}
+
+SdlGame::~SdlGame() {
+    parts_.reset();
+    // Each part let go of its own subsystem; this ends what SDL started on the side (D-Bus).
+    SDL_Quit();
+}
+
+World& SdlGame::world() { return parts_->world; }
+
+void SdlGame::startScene() {
+    ContentLibrary& content = parts_->content;
+    std::string scene = options_.scene;
+    if (scene.empty()) scene = content.sceneExists("IntoScene") ? "IntoScene" : "Demo";
+    if (!content.sceneExists(scene)) throw std::runtime_error("no scene \"" + scene + "\" in " + content.contentDir().string());
+    parts_->world.loadSceneNow(scene);
+}
+
+void SdlGame::runBackButton() {
+    World& w = parts_->world;
+    const auto it = parts_->config.backButton.find(w.activeSceneName());
+    if (it == parts_->config.backButton.end()) return;
+    try {
+        const Call call = parts_->content.parseCall(it->second, "config.json: backButton." + it->first);
+        call.invoke(w);
+    } catch (const ContentError& e) {
+        Log::error(e.what());
+    }
+}
+
+void SdlGame::pollEvents() { parts_->input.pump(parts_->world); }
+
+int SdlGame::run() {
+    startScene();
+    return options_.screenshot.empty() ? runWindow() : runScreenshot();
+}
+
+int SdlGame::runWindow() {
+    Parts& p = *parts_;
+    FrameStats stats(kStatsFrames);
+    Clock::time_point last = Clock::now();
+    Clock::time_point deadline = last;
+    while (!p.input.quitRequested()) {
+        pollEvents();
+        const Clock::time_point begin = Clock::now();
+        const float dt = std::min(std::chrono::duration<float>(begin - last).count(), kLongestFrame);
+        last = begin;
+        p.world.tick(dt);
+        p.input.syncTextEntry(p.world);
+        if (options_.stats) stats.add(dt, std::chrono::duration<float>(Clock::now() - begin).count());
+
+        // Sleep to the next frame's time; a late frame starts the count afresh rather than racing.
+        const int fps = p.world.time().targetFrameRate();
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
+        deadline += period;
+        const Clock::time_point now = Clock::now();
+        if (deadline < now - period) deadline = now;
+        else std::this_thread::sleep_until(deadline);
+    }
+    return 0;
+}
+
+int SdlGame::runScreenshot() {
+    Parts& p = *parts_;
+    FrameStats stats(kStatsFrames);
+    std::error_code ec;
+    std::filesystem::remove(options_.screenshot, ec);
+    const int frames = std::max(1, options_.frames);
+    for (int i = 1; i <= frames && !p.input.quitRequested(); ++i) {
+        pollEvents();
+        if (i == frames) p.capture.capture(options_.screenshot, nullptr);
+        const Clock::time_point begin = Clock::now();
+        p.world.tick(kScreenshotFrame);
+        if (options_.stats) stats.add(kScreenshotFrame, std::chrono::duration<float>(Clock::now() - begin).count());
+    }
+    if (!std::filesystem::exists(options_.screenshot, ec)) {
+        Log::error("[Screenshot] " + options_.screenshot.string() + " was not written");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/GameConfig.hpp"
+
+namespace engine {
+
+class World;
+
+// The game in a window: the world with the window's renderer, input and audio, the device
+// store and analytics in the data folder and the system services SDL offers, ticked in real
+// time at the target frame rate. The component types must be registered before it is made.
+class SdlGame {
+public:
+    struct Options {
+        std::filesystem::path dataDir;
+        std::filesystem::path contentDir;
+        std::filesystem::path assetsDir;
+        bool fullscreen = false;
+        // The first scene; empty: "IntoScene", or the demo scene when the content has no start-up.
+        std::string scene;
+        // Save what the scene shows after `frames` frames of 1/60 s to this file, then end.
+        std::filesystem::path screenshot;
+        int frames = 1;
+        // Log the average frame time every `kStatsFrames` frames.
+        bool stats = false;
+    };
+    static constexpr int kStatsFrames = 300;
+
+    // Throws (std::runtime_error, ContentError) when the window, the save data or the content
+    // cannot be used; the message says what and where.
+    explicit SdlGame(Options options);
+    ~SdlGame();
+    SdlGame(const SdlGame&) = delete;
+    SdlGame& operator=(const SdlGame&) = delete;
+
+    // Runs until the window closes (or the screenshot is taken); the process exit code.
+    int run();
+
+    World& world();
+
+private:
+    struct Parts;
+    void startScene();
+    void pollEvents();
+    void runBackButton();
+    int runWindow();
+    int runScreenshot();
+
+    Options options_;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace engine

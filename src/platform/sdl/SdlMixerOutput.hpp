@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio/AudioOutput.hpp"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AssetCatalog;
+
+// Makes the cue engine's voices audible on SDL_mixer: each voice one mixer channel, its sound
+// loaded from the built WAV files on first use. Works on any device SDL opens, its dummy driver
+// included; without a device, or for a sound whose file is missing (logged once), the voice is
+// silent and the cue engine still keeps its time.
+class SdlMixerOutput : public AudioOutput {
+public:
+    explicit SdlMixerOutput(const AssetCatalog& catalog);
+    ~SdlMixerOutput() override;
+    SdlMixerOutput(const SdlMixerOutput&) = delete;
+    SdlMixerOutput& operator=(const SdlMixerOutput&) = delete;
+
+    void start(CueHandle voice, const Cue& cue, float gain, CuePan pan) override;
+    void setGain(CueHandle voice, float gain) override;
+    void setPaused(CueHandle voice, bool paused) override;
+    void stop(CueHandle voice) override;
+    // A further factor on a voice's gain (its player's control value), 0–1.
+    void setDim(CueHandle voice, float factor);
+
+    bool deviceOpen() const { return open_; }
+    // The voices now sounding on a channel.
+    std::size_t voiceCount() const { return voices_.size(); }
+
+private:
+    struct Voice {
+        int channel = -1;
+        float gain = 1;
+        float dim = 1;
+    };
+    Mix_Chunk* chunk(const std::string& sound);
+    Voice* find(CueHandle voice);
+    int freeChannel();
+    void applyVolume(const Voice& v) const;
+
+    const AssetCatalog& catalog_;
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;  // missing files are kept as nullptr
+    std::map<std::uint64_t, Voice> voices_;
+    std::vector<std::uint64_t> channelOwner_;  // the voice each channel last started
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/ParticleEffect.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+#include "platform/engine/ui/ReferenceScreen.hpp"
+#include "platform/engine/ui/Text.hpp"
+#include "platform/engine/ui/UiDrawOrder.hpp"
+#include "platform/sdl/SdlScreenCapture.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/SpriteTextures.hpp"
+#include "platform/sdl/TextRenderer.hpp"
+
+namespace engine {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); }
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// Texture coordinates of a whole picture for the corners bottom-left, bottom-right, top-right,
+// top-left, mirrored as asked.
+std::array<Vec2, 4> pictureUv(bool flipX, bool flipY) {
+    const float l = flipX ? 1.0f : 0.0f, r = 1 - l;
+    const float b = flipY ? 0.0f : 1.0f, t = 1 - b;
+    return {Vec2{l, b}, Vec2{r, b}, Vec2{r, t}, Vec2{l, t}};
+}
+
+void tintTexture(SDL_Texture* texture, Color c) {
+    SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(texture, channel(c.a));
+}
+
+// A picture stretched over a box with its nine-slice borders kept at their size (shrunk evenly
+// when the box is too small for them).
+void drawSliced(SDL_Renderer* r, SDL_Texture* texture, int tw, int th, const std::array<int, 4>& border,
+                const Letterbox::WindowRect& box, float pixelScale) {
+    const float srcL = border[0], srcT = border[1], srcR = border[2], srcB = border[3];
+    float dstL = srcL * pixelScale, dstT = srcT * pixelScale, dstR = srcR * pixelScale, dstB = srcB * pixelScale;
+    const float fitX = dstL + dstR > box.w && dstL + dstR > 0 ? box.w / (dstL + dstR) : 1;
+    const float fitY = dstT + dstB > box.h && dstT + dstB > 0 ? box.h / (dstT + dstB) : 1;
+    dstL *= fitX, dstR *= fitX, dstT *= fitY, dstB *= fitY;
+    const float sx[4] = {0, srcL, tw - srcR, static_cast<float>(tw)};
+    const float sy[4] = {0, srcT, th - srcB, static_cast<float>(th)};
+    const float dx[4] = {box.x, box.x + dstL, box.x + box.w - dstR, box.x + box.w};
+    const float dy[4] = {box.y, box.y + dstT, box.y + box.h - dstB, box.y + box.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j] || dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
+            const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                               static_cast<int>(sy[j + 1] - sy[j])};
+            const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            SDL_RenderCopyF(r, texture, &src, &dst);
+        }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SdlWindow& window, SpriteTextures& sprites, TextRenderer& texts, SdlScreenCapture* capture)
+    : window_(window), sprites_(sprites), texts_(texts), capture_(capture) {}
+
+void SdlRenderer::render(World& world) {
+    SDL_Renderer* r = window_.renderer();
+    letterbox_ = window_.drawLetterbox();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+
+    const Letterbox::WindowRect screen = letterbox_.toWindow(ReferenceScreen::rect());
+    const SDL_Rect clip{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
+                        static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
+    SDL_RenderSetClipRect(r, &clip);
+    if (const Camera* camera = Camera::findMain(world)) {
+        const SDL_Color bg = sdlColor(camera->backgroundColor);
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(r, &clip);
+        drawWorld(world, *camera);
+    }
+    drawInterface(world);
+    SDL_RenderSetClipRect(r, nullptr);
+
+    if (capture_ && capture_->pending()) capture_->finishFrame(r, letterbox_);
+    texts_.endFrame();
+    SDL_RenderPresent(r);
+}
+
+void SdlRenderer::drawWorld(const World& world, const Camera& camera) {
+    // Sprites and particle effects share one back-to-front order; on a tie the sprite goes first.
+    const auto sprites = SpriteRenderer::drawOrder(world);
+    const auto effects = ParticleEffect::drawOrder(world);
+    auto key = [](int layer, int order) { return std::make_pair(layer, order); };
+    std::size_t e = 0;
+    for (const SpriteRenderer* s : sprites) {
+        for (; e < effects.size() && key(effects[e]->sortingLayer, effects[e]->sortingOrder) < key(s->sortingLayer, s->sortingOrder); ++e)
+            drawParticles(*effects[e], camera);
+        drawSprite(*s, camera);
+    }
+    for (; e < effects.size(); ++e) drawParticles(*effects[e], camera);
+}
+
+void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera) {
+    const SpriteTextures::Entry* picture = sprites_.find(sprite.sprite.name);
+    if (!picture) return;
+    std::array<Vec2, 4> corners;
+    const auto world = sprite.worldCorners();
+    for (std::size_t i = 0; i < 4; ++i) corners[i] = letterbox_.toWindow(camera.worldToScreen(world[i]));
+    quad(picture->texture, corners, pictureUv(sprite.flipX, sprite.flipY), sprite.color);
+}
+
+void SdlRenderer::drawParticles(const ParticleEffect& effect, const Camera& camera) {
+    const SpriteTextures::Entry* picture = sprites_.find(effect.sprite.name);
+    SDL_Texture* texture = picture ? picture->texture : sprites_.dot();
+    const float toWindow = camera.pixelsPerUnit() * letterbox_.scale();
+    const auto uv = pictureUv(false, false);
+    for (const ParticleEffect::Particle& p : effect.particles()) {
+        const Vec2 c = letterbox_.toWindow(camera.worldToScreen(effect.worldPosition(p)));
+        const float h = effect.sizeOf(p) * toWindow / 2;
+        if (h <= 0) continue;
+        quad(texture, {Vec2{c.x - h, c.y + h}, Vec2{c.x + h, c.y + h}, Vec2{c.x + h, c.y - h}, Vec2{c.x - h, c.y - h}}, uv,
+             effect.colorOf(p));
+    }
+}
+
+void SdlRenderer::drawInterface(const World& world) {
+    for (const Graphic* g : UiDrawOrder::collect(world)) {
+        if (const auto* image = dynamic_cast<const Image*>(g)) drawImage(*image);
+        else if (const auto* text = dynamic_cast<const Text*>(g)) texts_.draw(*text, letterbox_);
+    }
+}
+
+void SdlRenderer::drawImage(const Image& image) {
+    SDL_Renderer* r = window_.renderer();
+    const RectTransform::Layout placed = RectTransform::layoutOf(image.gameObject());
+    const Letterbox::WindowRect box = letterbox_.toWindow(placed.rect);
+    const Color c = image.drawColor();
+    if (c.a <= 0 || box.w == 0 || box.h == 0) return;
+    const SDL_FRect dst{std::min(box.x, box.x + box.w), std::min(box.y, box.y + box.h), std::abs(box.w), std::abs(box.h)};
+    if (image.sprite.name.empty()) {
+        const SDL_Color col = sdlColor(c);
+        SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(r, &dst);
+        return;
+    }
+    const SpriteTextures::Entry* picture = sprites_.find(image.sprite.name);
+    if (!picture) return;
+    tintTexture(picture->texture, c);
+    if (picture->info && picture->info->slice)
+        drawSliced(r, picture->texture, picture->width, picture->height, *picture->info->slice,
+                   {dst.x, dst.y, dst.w, dst.h}, std::abs(placed.scale.y) * letterbox_.scale());
+    else
+        SDL_RenderCopyF(r, picture->texture, nullptr, &dst);
+}
+
+void SdlRenderer::quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
+                       Color color) {
+    if (color.a <= 0) return;
+    const SDL_Color col = sdlColor(color);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, col, {uv[i].x, uv[i].y}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(window_.renderer(), texture, v, 4, kIndices, 6);
+}
+
+}  // namespace engine

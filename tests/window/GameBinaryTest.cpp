@@ -1,0 +1,147 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = POKOTAMA_SOURCE_DIR;
+const fs::path kBinary = POKOTAMA_BINARY_DIR;
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// The game binary under a virtual X server of the reference size, with SDL's dummy audio, saving
+// what the scene shows after `frames` frames. Returns the exit status. The X and D-Bus client
+// libraries that SDL loads and unloads leave allocations the leak checker cannot place, so it is
+// off for the child; the in-process tests here check the window code's own memory.
+int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log) {
+    const fs::path data = png.parent_path() / (scene + "-data");
+    fs::remove_all(data);
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' " + quoted(POKOTAMA_GAME_BINARY) +
+                            " --data " + quoted(data) + " --content " + quoted(kSource / "content") + " --assets " +
+                            quoted(kBinary / "assets") + " --scene " + scene + " --frames " + std::to_string(frames) +
+                            " --screenshot " + quoted(png) + " >" + quoted(log) + " 2>&1";
+    return std::system(cmd.c_str());
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A decoded screenshot.
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        if (raw) {
+            surface_.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+            SDL_FreeSurface(raw);
+        }
+    }
+    bool loaded() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    // x, y from the top-left corner.
+    Rgb at(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // The reference screen has its origin bottom-left.
+    Rgb atReference(int x, int y) const { return at(x, height() - 1 - y); }
+    std::size_t distinctColours() const {
+        std::set<Uint32> seen;
+        for (int y = 0; y < height(); y += 4)
+            for (int x = 0; x < width(); x += 4) {
+                const Rgb c = at(x, y);
+                seen.insert(static_cast<Uint32>(c.r << 16 | c.g << 8 | c.b));
+            }
+        return seen.size();
+    }
+    // Pixels within `tolerance` of a colour inside a box (top-left origin).
+    int count(Rgb colour, int x0, int y0, int x1, int y1, int tolerance = 24) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += near(at(x, y), colour, tolerance);
+        return n;
+    }
+    static bool near(Rgb a, Rgb b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+
+private:
+    struct Free {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, Free> surface_;
+};
+
+::testing::AssertionResult nearColour(Rgb got, Rgb want) {
+    if (Picture::near(got, want, 12)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+fs::path outDir() {
+    const fs::path dir = fs::path(testing::TempDir()) / "pokotama-window";
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(GameBinary, DemoSceneShowsItsPartsWhereTheyBelong) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path png = outDir() / "Demo.png", log = outDir() / "Demo.log";
+    ASSERT_EQ(runGame("Demo", 30, png, log), 0) << "see " << log;
+    const Picture pic(png);
+    ASSERT_TRUE(pic.loaded()) << IMG_GetError();
+    ASSERT_EQ(pic.width(), 1920);
+    ASSERT_EQ(pic.height(), 1080);
+    EXPECT_GT(pic.distinctColours(), 50u);
+
+    // The camera's sky where nothing stands, bottom-left.
+    EXPECT_TRUE(nearColour(pic.atReference(100, 100), {0x8F, 0xD3, 0xF4}));
+    // The red button, 360 × 120 centred 140 above the bottom middle; beside its label.
+    EXPECT_TRUE(nearColour(pic.atReference(960 - 160, 140 + 40), {0xE0, 0x40, 0x40}));
+    // Its white label in the middle.
+    EXPECT_GT(pic.count({255, 255, 255}, 860, 1080 - 200, 1060, 1080 - 80), 200);
+    // The title's dark text and its orange rich-text part, in the band at the top.
+    EXPECT_GT(pic.count({0x3A, 0x24, 0x14}, 160, 60, 1760, 180), 500);
+    EXPECT_GT(pic.count({0xFF, 0x7A, 0x1A}, 160, 60, 1760, 180), 500);
+    // The player's egg is drawn around its place (-2.6, -0.3) → reference (440, 480): no sky there.
+    EXPECT_FALSE(Picture::near(pic.atReference(440, 480), {0x8F, 0xD3, 0xF4}, 12));
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(kSource / "content" / "scenes"))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class EveryScene : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryScene, OpensAndShowsSomething) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string scene = GetParam();
+    const fs::path png = outDir() / (scene + ".png"), log = outDir() / (scene + ".log");
+    ASSERT_EQ(runGame(scene, 90, png, log), 0) << "see " << log;
+    const Picture pic(png);
+    ASSERT_TRUE(pic.loaded()) << IMG_GetError();
+    EXPECT_GT(pic.distinctColours(), 2u) << scene << " shows a blank screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, EveryScene, testing::ValuesIn(sceneNames()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace
