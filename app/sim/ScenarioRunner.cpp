@@ -17,6 +17,7 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
+#include "platform/services/backend/ScriptedBackend.hpp"
 #include "platform/services/ScriptedAdService.hpp"
 
 namespace sim {
@@ -26,17 +27,19 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Everything one scenario runs in.
 struct Session {
-    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript)
+    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript, const nlohmann::json& backendScript)
         : audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
           content(contentDir),
           analytics([this] { return world.time().frameCount(); }),
-          ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript) {
+          ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript),
+          backend(backendScript, [this](std::function<void()> fn) { world.post(std::move(fn)); }) {
         content.install(world);
         content.setCueNames(audio.sheet().names());
         world.provide<engine::AudioEngine>(&audio);
         world.provide<engine::KeyValueStore>(&store);
         world.provide<services::Analytics>(&analytics);
         world.provide<services::AdService>(&ads);
+        world.provide<services::Backend>(&backend);
     }
     engine::RecordingAudio audio;  // outlives the world, whose cue players call it as they go
     engine::World world;
@@ -44,6 +47,7 @@ struct Session {
     engine::MemoryKeyValueStore store;
     services::MemoryAnalytics analytics;
     services::ScriptedAdService ads;
+    services::ScriptedBackend backend;
 };
 
 
@@ -254,6 +258,7 @@ nlohmann::json dump(Session& s, const nlohmann::json& sections) {
         else if (name == "analytics") out["analytics"] = s.analytics.dump();
         else if (name == "cues") out["cues"] = dumpCues(s.audio);
         else if (name == "ads") out["ads"] = s.ads.calls();
+        else if (name == "backend") out["backend"] = s.backend.dump();
         else fail("dump", "unknown section \"" + section.dump() + "\"");
     }
     return out;
@@ -265,7 +270,7 @@ ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir) : contentDir_(s
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
-    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "steps", "dump"};
+    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "steps", "dump"};
     for (const auto& [key, value] : scenario.items())
         if (!keys.count(key)) fail(key, "unknown key");
     if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
@@ -275,9 +280,10 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     engine::Log::clear();
     std::unique_ptr<Session> session;
     try {
-        session = std::make_unique<Session>(contentDir_, scenario.value("ads", nlohmann::json::object()));
+        session = std::make_unique<Session>(contentDir_, scenario.value("ads", nlohmann::json::object()),
+                                            scenario.value("backend", nlohmann::json::object()));
     } catch (const std::invalid_argument& e) {
-        fail("ads", e.what());
+        fail("ads or backend", e.what());
     }
     Session& s = *session;
     const std::string scene = scenario["scene"].get<std::string>();
