@@ -66,6 +66,21 @@ SdlMixerOutput::Voice* SdlMixerOutput::find(CueHandle voice) {
     return it == voices_.end() ? nullptr : &it->second;
 }
 
+const SdlMixerOutput::Voice* SdlMixerOutput::find(CueHandle voice) const {
+    auto it = voices_.find(voice.id);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+int SdlMixerOutput::channelVolume(CueHandle voice) const {
+    const Voice* v = find(voice);
+    return v ? Mix_Volume(v->channel, -1) : -1;
+}
+
+bool SdlMixerOutput::channelPaused(CueHandle voice) const {
+    const Voice* v = find(voice);
+    return v && Mix_Paused(v->channel) != 0;
+}
+
 void SdlMixerOutput::start(CueHandle voice, const Cue& cue, float gain, CuePan pan) {
     if (!open_) return;
     Mix_Chunk* c = chunk(cue.sound);

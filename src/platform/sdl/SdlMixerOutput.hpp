@@ -34,6 +34,9 @@ public:
     bool deviceOpen() const { return open_; }
     // The voices now sounding on a channel.
     std::size_t voiceCount() const { return voices_.size(); }
+    // The mixer's volume (0–128) of a voice's channel, -1 when the voice has none.
+    int channelVolume(CueHandle voice) const;
+    bool channelPaused(CueHandle voice) const;
 
 private:
     struct Voice {
@@ -43,6 +46,7 @@ private:
     };
     Mix_Chunk* chunk(const std::string& sound);
     Voice* find(CueHandle voice);
+    const Voice* find(CueHandle voice) const;
     int freeChannel();
     void applyVolume(const Voice& v) const;
 
