@@ -1,20 +1,127 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "battle/InGameUIManager.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/FieldCodec.hpp"
+#include "platform/engine/Handle.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/ParticleEffect.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/audio/AudioTypes.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+
+namespace engine {
+class CuePlayer;
+struct Touch;
+}  // namespace engine
 
 namespace game {
 
-// The character of the battle. Its statics belong to the sortie record.
+class AudioBgmManager;
+
+// The character of the battle and the tutorial: it keeps its horizontal place, fires a normal
+// shot toward each tap in the shooting area and a charge shot straight ahead when a long press
+// on the charge area is released, both paid from the bullet gauge. Its statics belong to the
+// sortie record.
 class PlayerBasicSetting : public engine::Component {
 public:
-    // Hits that cost a life in this sortie; the driver zeroes it when a sortie starts.
-    static inline std::int32_t _PlayerDamageCount = 0;
+    static constexpr const char* kShootCue = "SE_In_Player_Shoot";
+    static constexpr const char* kChargeShootCue = "SE_In_Player_ChargeShoot";
+    static constexpr const char* kChargeStartCue = "SE_In_Player_ChargeStart";
+    static constexpr const char* kChargeStartShortCue = "SE_In_Player_ChargeStart_Short";
+    // Equipment item 3 charges this much faster.
+    static constexpr float kQuickChargeDivisor = 1.5f;
+    static constexpr int kQuickChargeItem = 3;
+
+    // Editor fields.
+    bool _DebugStart = false;
+    std::int32_t _DebugItemID = 0;
+    float _Speed = 9;
+    float _TimeCount = 0.15f;
+    float _ShootGageDown = 40;
+    float _ShootTapAreaLeft = -2.84f;
+    float _ShootTapAreaTop = 1.8f;
+    engine::ComponentHandle<InGameUIManager> _InGameUIManager;
+    engine::ComponentHandle<engine::RectTransform> _BulletGage;
+    engine::ComponentHandle<engine::ParticleEffect> _TapEffectDown;
+    engine::ComponentHandle<engine::ParticleEffect> _TapEffectUp;
+    engine::TemplateRef _GameOverDamageEffect;
+    engine::Handle _TkgIcon;
+    engine::Handle _ShotGuideLine;
+    engine::ComponentHandle<engine::SpriteRenderer> _BlackOverlay;
+    std::vector<engine::TemplateRef> _PlayerBullet;  // [0] normal, [1] charge
+    std::vector<engine::ComponentHandle<engine::ParticleEffect>> _ChargeEffect_01;
+    std::vector<engine::ComponentHandle<engine::ParticleEffect>> _ChargeEffect_02;
+    std::vector<engine::ComponentHandle<engine::ParticleEffect>> _StatusEffect;
+
+    // State.
+    engine::Vec3 mouseWorldPos{};
+    engine::Handle _BulletClone_Normal;
+    engine::CuePlayer* _AudioPlayer = nullptr;
+    engine::ComponentHandle<AudioBgmManager> _AudioBgmManager;
+    std::int32_t _ShieldDamage = 0;
+    std::int32_t _ShieldCount = 1;  // editor
+    std::int32_t _ID_SelectItem01 = 0;
+    float _EnableStarTime = 0;
+    float _TimeKeeper = 0;  // cool-down left; may go below 0
+    bool _InvisiblePlayer_Flag = false;
+    bool _Flag_Star = false;
+    bool _Flag_Shield = false;
+    engine::CueHandle _SoundEffectPlayback;
+    // The charge effects in use: [0] building, [1] complete, [2] release.
+    std::array<engine::ComponentHandle<engine::ParticleEffect>, 3> _ChargeEffect;
+    std::string _ChargeStartSe;
+    bool _Flag_BulletCharge = false;
+    float _ChargeTimeKeeper = 0;
+    float _ChargeStartWaitTime = 0.4f;  // editor
+    float _ChargeTime = 1.5f;           // editor
+    float _ChargeShootGageDown = 150;   // editor
+
     // True while a tap may fire a normal shot (the name reads the other way).
     static inline bool _IgnorePlayerShot = true;
+    // Hits that cost a life in this sortie; the driver zeroes it when a sortie starts.
+    static inline std::int32_t _PlayerDamageCount = 0;
+
+    static bool IgnorePlayerShot() { return _IgnorePlayerShot; }
+    static void IgnorePlayerShot(bool v) { _IgnorePlayerShot = v; }
+    static std::int32_t PlayerDamageCount() { return _PlayerDamageCount; }
+    static void PlayerDamageCount(std::int32_t v) { _PlayerDamageCount = v; }
+
+    void start() override;
+    void update() override;
+
+    // The press on the charge area begins and ends.
+    void onPointerDown();
+    void onPointerUp();
+    void MultiTapSystem();
+    void PlayerNomalShoot();
+    void PlayerChargeShoot();
+
+    // The gauge as the bar shows it; 0 without a bar.
+    float gauge() const;
+    void setGauge(float value);
 
     // Makes the statics known to scenarios and dumps, with their program-start values.
     static void registerStatics();
+
+private:
+    void chooseChargeSet();
+    void checkContent() const;
+    bool inShootingArea(engine::Vec3 world) const;
+    // The world point under a touch, through the main camera; false without a camera.
+    bool touchToWorld(const engine::Touch& touch);
+    void releaseChargeShot();
+    void cancelCharge();
+    // A bullet of _PlayerBullet[index] from the pool at the character, flying with `velocity`.
+    void launch(std::size_t index, engine::Vec2 velocity);
+    void playCue(const std::string& cue);
+    static void showAt(engine::ComponentHandle<engine::ParticleEffect>& effect, engine::Vec3 world);
+    static bool playing(const engine::ComponentHandle<engine::ParticleEffect>& effect);
+    void setGuideLine(bool shown);
 };
 
 }  // namespace game

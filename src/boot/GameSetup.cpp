@@ -2,6 +2,7 @@
 
 #include "audio/AudioManagers.hpp"
 #include "battle/BattleDriver.hpp"
+#include "battle/Player.hpp"
 #include "frontend/FrontendFlow.hpp"
 #include "opponents/Opponents.hpp"
 #include "platform/engine/EngineComponents.hpp"
@@ -14,6 +15,7 @@ void registerEverything() {
     registerStateRecords();
     registerAudioManagers();
     registerBattleDriver();
+    registerPlayer();
     registerFrontendFlow();
     registerOpponents();
 }

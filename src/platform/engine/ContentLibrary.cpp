@@ -142,7 +142,9 @@ GameObject& ContentLibrary::FileContext::build(const nlohmann::json& given, Game
         }
 
     GameObject& o = world().createDormant(name, parent);
-    if (!parent) roots_.push_back(&o);
+    // A copy made under an object already in the world is a root of this file too: it is woken
+    // and its references are found like those of a top-level object.
+    if (!parent || parent->awake()) roots_.push_back(&o);
     auto read = [&](const char* key, auto& out) {
         if (!node.contains(key)) return false;
         field = key;
