@@ -50,11 +50,12 @@ TEST_F(SortieDriverTest, StartUpPreparesTheChosenStage) {
         EXPECT_TRUE(w.logged(startLine(stage)));
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(w.object("Stage/Lighting_0" + std::to_string(k + 1)).activeSelf(), k == stage) << k;
+        const char* layerNames[] = {"sky", "far", "near"};
         for (int layer = 1; layer <= 3; ++layer)
             for (int i = 0; i < 3; ++i) {
                 const std::string path = "BackGround/BgBack_0" + std::to_string(layer) + "/Screen_" + std::to_string(i);
                 EXPECT_EQ(w.object(path).get<engine::SpriteRenderer>()->sprite.name,
-                          "background/Stage0" + std::to_string(stage + 1) + "_Back0" + std::to_string(layer));
+                          "stages/stage" + std::to_string(stage + 1) + "_" + layerNames[layer - 1]);
             }
         ASSERT_EQ(w.analytics.events().size(), 1u);
         EXPECT_EQ(w.analytics.events()[0].event, "level_start");

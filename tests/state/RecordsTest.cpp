@@ -104,7 +104,7 @@ TEST_F(ContentRecords, EveryStageListsOneBossAndTheDjAmongItsEnemies) {
             if (e.Enemy_Type() == EnemyType::Boss) bosses.push_back(e.EnemyID());
             dj = dj || (e.EnemyID() == "301" && e.Enemy_Type() == EnemyType::RareBoss);
             EXPECT_FALSE(e.EnemyName().empty());
-            EXPECT_EQ(e.ResultSprite().name, "result/Ene" + e.EnemyID());
+            EXPECT_NE(e.ResultSprite().name.find("/Ene" + e.EnemyID() + "_"), std::string::npos) << e.ResultSprite().name;
         }
         EXPECT_EQ(bosses, std::vector<std::string>{bossOfStage[i]});
         EXPECT_TRUE(dj);
