@@ -75,6 +75,14 @@ TEST(OpponentContent, EveryEnemyAndBulletTemplateBuildsWithItsTagAndKnownSprites
         EXPECT_EQ(b->get<engine::Collider2D>()->layer(), 9);
     }
     w.seconds(2);
+    // Their defeats and shoot-downs show the authored effect.
+    for (const auto& o : std::vector<std::shared_ptr<engine::GameObject>>(w.world.objects()))
+        if (auto* basic = o->get<game::EneBasicSetting>()) basic->DestroyEneObj();
+    for (const auto& name : bullets) w.touch("Player_Bullet_02", w.world.pool().spawn(name, {3, 3}).transform().position());
+    w.frames(3);
+    std::size_t effects = 0;
+    for (const auto& o : w.world.objects()) effects += o->name() == "EnemyDestroy";
+    EXPECT_EQ(effects, enemies.size() + bullets.size());
     EXPECT_TRUE(engine::Log::lines().empty()) << engine::Log::lines().front();
 }
 

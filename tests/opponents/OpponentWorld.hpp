@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "opponents/Opponents.hpp"
+#include "boot/GameSetup.hpp"
 #include "platform/engine/ContentLibrary.hpp"
-#include "platform/engine/EngineComponents.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/StaticRegistry.hpp"
@@ -17,21 +17,23 @@ namespace opponent_tests {
 inline const std::string kContent = POKOTAMA_SOURCE_DIR "/content";
 
 // A headless world over the game's content folder (tests add their own templates as text) with
-// recording audio. The audio comes first so that it outlives the world's cue players.
+// recording audio and a store without a disk. The audio comes first so that it outlives the
+// world's cue players.
 struct OpponentWorld {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     engine::RecordingAudio audio{engine::CueSheet::load(kContent + "/audio/cues.json")};
+    engine::MemoryKeyValueStore store;
     engine::World world;
     engine::ContentLibrary content{kContent};
 
     OpponentWorld() {
-        engine::registerEngineComponents();
-        game::registerOpponents();
+        game::registerEverything();
         engine::StaticRegistry::instance().resetAll();
         engine::Log::clear();
         content.install(world);
         world.provide<engine::AudioEngine>(&audio);
+        world.provide<engine::KeyValueStore>(&store);
     }
 
     void frames(int n) {
