@@ -76,9 +76,10 @@ AssetGenerator::Report AssetGenerator::run(unsigned jobs) const {
         const SpriteInfo info = art.info(name);
         const std::string file = "sprites/" + name + ".png";
         catalog.addSprite(info, file);
-        tasks.push_back([&, name, file] {
+        tasks.push_back([&, name, file, info] {
             const Image image = art.render(name);
-            if (writeIfChanged(outDir_ / file, PngEncoder::encode(image.width(), image.height(), image.toRgba8()))) ++written;
+            const std::vector<std::uint8_t> rgba = image.toRgba8(info.wrapX);
+            if (writeIfChanged(outDir_ / file, PngEncoder::encode(image.width(), image.height(), rgba))) ++written;
         });
     }
     std::mutex catalogLock;

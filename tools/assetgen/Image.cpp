@@ -25,7 +25,7 @@ Color Image::pixel(int x, int y) const {
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
-std::vector<std::uint8_t> Image::toRgba8() const {
+std::vector<std::uint8_t> Image::toRgba8(bool tilesHorizontally) const {
     std::vector<std::uint8_t> out(premultiplied_.size());
     auto toByte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     for (int y = 0; y < height_; ++y) {
@@ -39,13 +39,13 @@ std::vector<std::uint8_t> Image::toRgba8() const {
             out[i + 2] = toByte(c.b);
         }
     }
-    bleedIntoTransparentRing(out);
+    bleedIntoTransparentRing(out, tilesHorizontally);
     return out;
 }
 
 // A filtering renderer mixes the colour of invisible neighbours into edge pixels; giving the ring
 // of invisible pixels around a shape the shape's own colour keeps dark fringes away.
-void Image::bleedIntoTransparentRing(std::vector<std::uint8_t>& rgba) const {
+void Image::bleedIntoTransparentRing(std::vector<std::uint8_t>& rgba, bool tilesHorizontally) const {
     const std::vector<std::uint8_t> source = rgba;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -54,7 +54,9 @@ void Image::bleedIntoTransparentRing(std::vector<std::uint8_t>& rgba) const {
             int sum[3] = {0, 0, 0}, weight = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
+                    const int ny = y + dy;
+                    int nx = x + dx;
+                    if (tilesHorizontally) nx = (nx + width_) % width_;
                     if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
                     const size_t n = (static_cast<size_t>(ny) * width_ + nx) * 4;
                     const int w = source[n + 3];

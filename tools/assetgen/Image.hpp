@@ -16,10 +16,11 @@ public:
     // Source-over of colour c covering the pixel by coverage (0..1).
     void blend(int x, int y, const Color& c, float coverage);
     Color pixel(int x, int y) const;  // straight alpha
-    std::vector<std::uint8_t> toRgba8() const;
+    // With tilesHorizontally the left and right edges count as neighbours, as they are on screen.
+    std::vector<std::uint8_t> toRgba8(bool tilesHorizontally = false) const;
 
 private:
-    void bleedIntoTransparentRing(std::vector<std::uint8_t>& rgba) const;
+    void bleedIntoTransparentRing(std::vector<std::uint8_t>& rgba, bool tilesHorizontally) const;
 
     int width_;
     int height_;

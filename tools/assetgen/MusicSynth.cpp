@@ -37,8 +37,13 @@ int rootNote(int pitchClass, int octave) { return 12 * (octave + 1) + (pitchClas
 
 struct MusicSynth::Song {
     long stepsPerBar;
-    long samplesPerStep;
+    long stepsPerBeat;
+    long samplesPerBeat;
     std::map<std::string, Instrument> instruments;
+
+    // Whole samples per beat keep every beat, and so the loop, an exact number of samples long;
+    // steps inside a beat land on the nearest earlier sample.
+    long sampleAt(long step) const { return step * samplesPerBeat / stepsPerBeat; }
 };
 
 MusicSynth::Instrument MusicSynth::readInstrument(const Json& json, const Presets& presets, const std::string& where) {
@@ -219,7 +224,8 @@ long MusicSynth::readSection(const Json& section, long offset, Song& song, const
             }
         }
         for (const Sounding& n : notes) {
-            const long gate = std::max(1L, std::lround(static_cast<double>(n.steps * song.samplesPerStep) * ins.gate));
+            const long held = song.sampleAt(offset + n.start + n.steps) - song.sampleAt(offset + n.start);
+            const long gate = std::max(1L, std::lround(static_cast<double>(held) * ins.gate));
             const float share = 1.0f / static_cast<float>(n.frequencies.size());
             for (double f : n.frequencies) {
                 events.push_back({n.tone, f, offset + n.start, gate, share});
@@ -242,8 +248,8 @@ SampleBuffer MusicSynth::render(const Json& recipe, const Presets& presets, cons
 
     Song song;
     song.stepsPerBar = stepsPerBeat * beatsPerBar;
-    // Whole samples per step keep every beat, and so the loop, an exact number of samples long.
-    song.samplesPerStep = std::lround(SampleBuffer::kSampleRate * 60.0 / (tempo * static_cast<double>(stepsPerBeat)));
+    song.stepsPerBeat = stepsPerBeat;
+    song.samplesPerBeat = std::lround(SampleBuffer::kSampleRate * 60.0 / tempo);
 
     const Json instruments = recipe.value("instruments", Json::object());
     if (!instruments.is_object() || instruments.empty()) throw RecipeError(where + ": instruments must name at least one voice");
@@ -263,16 +269,16 @@ SampleBuffer MusicSynth::render(const Json& recipe, const Presets& presets, cons
         totalSteps += steps;
     }
 
-    const long loopSamples = totalSteps * song.samplesPerStep;
+    const long loopSamples = song.sampleAt(totalSteps);
     long tail = 0;
     for (const Event& e : events)
-        tail = std::max(tail, e.startStep * song.samplesPerStep + ToneRenderer::lengthOf(*e.tone, e.gateSamples) - loopSamples);
+        tail = std::max(tail, song.sampleAt(e.startStep) + ToneRenderer::lengthOf(*e.tone, e.gateSamples) - loopSamples);
     const long length = loop ? loopSamples : loopSamples + std::max(tail, 0L);
     if (length > static_cast<long>(kMaxSeconds * SampleBuffer::kSampleRate))
         throw RecipeError(where + ": longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
 
     SampleBuffer out(static_cast<size_t>(length), loop);
-    for (const Event& e : events) ToneRenderer::play(out, *e.tone, e.frequency, e.startStep * song.samplesPerStep, e.gateSamples, e.gain);
+    for (const Event& e : events) ToneRenderer::play(out, *e.tone, e.frequency, song.sampleAt(e.startStep), e.gateSamples, e.gain);
     out.normalize(volume);
     return out;
 }

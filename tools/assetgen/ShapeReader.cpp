@@ -102,7 +102,7 @@ void ShapeReader::readSpriteInto(const Json& recipe, const Frame& outer, const s
     if (outer.depth > kMaxDepth) fail(where, "sprites nest too deeply (does one use itself?)");
     Frame frame = outer;
     frame.depth++;
-    // A sprite's renames sit inside those of whatever places it, so a derived sprite recolours its base.
+    // A sprite's renames sit inside those of whatever places it (a derived sprite places its base).
     if (recipe.contains("colors")) {
         if (!recipe["colors"].is_object()) fail(where, "colors must map names to colours");
         frame.renames.push_back(&recipe["colors"]);
@@ -120,37 +120,8 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
     if (!node.is_object()) fail(where, "expected a shape object");
     if (frame.depth > kMaxDepth) fail(where, "parts nest too deeply (does a part use itself?)");
 
-    if (node.contains("group")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert({"group", "outline"});
-        checkKeys(node, allowed, where);
-        readGroupLike(node, node["group"], frame, where, out);
-    } else if (node.contains("part")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert({"part", "outline"});
-        checkKeys(node, allowed, where);
-        if (!node["part"].is_string()) fail(where, "part must be a name");
-        const std::string name = node["part"].get<std::string>();
-        const auto found = library_.parts->find(name);
-        if (found == library_.parts->end()) fail(where, "unknown part \"" + name + "\"");
-        readGroupLike(node, found->second, frame, where + ": part \"" + name + "\"", out);
-    } else if (node.contains("sprite")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert("sprite");
-        checkKeys(node, allowed, where);
-        if (!node["sprite"].is_string()) fail(where, "sprite must be a name");
-        const std::string name = node["sprite"].get<std::string>();
-        const Json& recipe = library_.sprite(name, where);
-        // Walk the bases for the size and pivot: the other sprite's pivot lands on this node's origin.
-        const Json* geometry = &recipe;
-        while (!geometry->contains("size") && geometry->contains("base"))
-            geometry = &library_.sprite((*geometry)["base"].get<std::string>(), where);
-        const Vec2 size = point(geometry->value("size", Json::array({0, 0})), where + ": size");
-        const Vec2 pivot = geometry->contains("pivot") ? point((*geometry)["pivot"], where + ": pivot") : Vec2{0.5f, 0.5f};
-        Frame inner = childFrame(node, frame, where);
-        inner.placement = inner.placement * Affine::translate({-pivot.x * size.x, -pivot.y * size.y});
-        readSpriteInto(recipe, inner, where + ": sprite \"" + name + "\"", out);
-    } else if (node.contains("repeat")) {
+    // Repeats and scatters hold their copies in "group", so they are told apart first.
+    if (node.contains("repeat")) {
         std::set<std::string> allowed = kPlacementKeys;
         allowed.insert({"repeat", "step", "rotateStep", "group"});
         checkKeys(node, allowed, where);
@@ -195,6 +166,36 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
             copy.renames.push_back(&scratch_.back());
             readList(node.value("group", Json::array()), copy, where + ": copy " + std::to_string(i), out);
         }
+    } else if (node.contains("group")) {
+        std::set<std::string> allowed = kPlacementKeys;
+        allowed.insert({"group", "outline"});
+        checkKeys(node, allowed, where);
+        readGroupLike(node, node["group"], frame, where, out);
+    } else if (node.contains("part")) {
+        std::set<std::string> allowed = kPlacementKeys;
+        allowed.insert({"part", "outline"});
+        checkKeys(node, allowed, where);
+        if (!node["part"].is_string()) fail(where, "part must be a name");
+        const std::string name = node["part"].get<std::string>();
+        const auto found = library_.parts->find(name);
+        if (found == library_.parts->end()) fail(where, "unknown part \"" + name + "\"");
+        readGroupLike(node, found->second, frame, where + ": part \"" + name + "\"", out);
+    } else if (node.contains("sprite")) {
+        std::set<std::string> allowed = kPlacementKeys;
+        allowed.insert("sprite");
+        checkKeys(node, allowed, where);
+        if (!node["sprite"].is_string()) fail(where, "sprite must be a name");
+        const std::string name = node["sprite"].get<std::string>();
+        const Json& recipe = library_.sprite(name, where);
+        // Walk the bases for the size and pivot: the other sprite's pivot lands on this node's origin.
+        const Json* geometry = &recipe;
+        while (!geometry->contains("size") && geometry->contains("base"))
+            geometry = &library_.sprite((*geometry)["base"].get<std::string>(), where);
+        const Vec2 size = point(geometry->value("size", Json::array({0, 0})), where + ": size");
+        const Vec2 pivot = geometry->contains("pivot") ? point((*geometry)["pivot"], where + ": pivot") : Vec2{0.5f, 0.5f};
+        Frame inner = childFrame(node, frame, where);
+        inner.placement = inner.placement * Affine::translate({-pivot.x * size.x, -pivot.y * size.y});
+        readSpriteInto(recipe, inner, where + ": sprite \"" + name + "\"", out);
     } else {
         readPrimitive(node, frame, where, out);
     }
@@ -403,7 +404,9 @@ ShapeReader::Outline ShapeReader::readOutline(const Json& value, const Frame& fr
     return {Paint::solid(resolveColor(value[0].get<std::string>(), frame, where)).fadedBy(frame.opacity), number(value[1], where)};
 }
 
-// "name" or "name@alpha" or "#rrggbb[aa]"; renames apply from the innermost node outwards.
+// "name" or "name@alpha" or "#rrggbb[aa]". The outermost rename of a name wins, so a derived
+// sprite overrides its base and a sprite overrides the parts it places; the result is renamed
+// again until no map has it.
 Color ShapeReader::resolveColor(const std::string& text, const Frame& frame, const std::string& where) const {
     std::string name = text;
     float alpha = 1;
@@ -418,12 +421,17 @@ Color ShapeReader::resolveColor(const std::string& text, const Frame& frame, con
         n = n.substr(0, at);
     };
     splitAlpha(name);
-    for (auto it = frame.renames.rbegin(); it != frame.renames.rend(); ++it) {
-        const Json& renames = **it;
-        if (!renames.contains(name)) continue;
-        if (!renames[name].is_string()) fail(where, "colour rename of \"" + name + "\" must be a colour name");
-        name = renames[name].get<std::string>();
+    constexpr int kMaxRenames = 16;
+    for (int step = 0;; ++step) {
+        const auto map = std::find_if(frame.renames.begin(), frame.renames.end(), [&](const Json* m) { return m->contains(name); });
+        if (map == frame.renames.end()) break;
+        if (step == kMaxRenames) fail(where, "colour renames of \"" + text + "\" go round in a loop");
+        const Json& to = (**map)[name];
+        if (!to.is_string()) fail(where, "colour rename of \"" + name + "\" must be a colour name");
+        const std::string before = name;
+        name = to.get<std::string>();
         splitAlpha(name);
+        if (name == before) break;  // a rename that only changes the opacity
     }
     if (const auto hex = Color::parseHex(name)) return hex->withAlpha(alpha);
     const auto found = library_.palette->find(name);

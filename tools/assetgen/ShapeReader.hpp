@@ -14,7 +14,7 @@ namespace assetgen {
 
 // Turns the shape nodes of an art recipe into draw ops: primitives with fills, strokes, outlines
 // and clips; groups, reusable parts and other sprites placed with a transform; repeats and seeded
-// scatters; colour names looked up in the palette after the renames of every enclosing node.
+// scatters; colour names looked up in the palette after the renames of the enclosing nodes.
 class ShapeReader {
 public:
     using Json = nlohmann::json;
@@ -39,7 +39,7 @@ private:
     };
     struct Frame {
         Affine placement;
-        std::vector<const Json*> renames;  // innermost last
+        std::vector<const Json*> renames;  // outermost first
         std::vector<Mask> clips;
         float opacity = 1;
         const Outline* outlineOnly = nullptr;  // set while drawing a group's outline pass

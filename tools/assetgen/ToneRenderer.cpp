@@ -52,34 +52,49 @@ void ToneRenderer::play(SampleBuffer& out, const ToneSpec& tone, double frequenc
     const double sweepSeconds = tone.sweepTime > 0 ? tone.sweepTime : std::max(gateSeconds, 1e-3);
     const long total = lengthOf(tone, gateSamples);
 
+    // Pitch and filter factors are worked out only when they can change, which keeps long songs quick.
+    const bool gliding = tone.sweep != 0 || tone.vibratoDepth > 0;
+    const double highFactor = tone.highpass > 0 ? onePoleFactor(tone.highpass) : 0.0;
+    double lowFactor = tone.lowpassFrom > 0 ? onePoleFactor(tone.lowpassFrom) : 0.0;
+    const bool lowSweeps = tone.lowpassFrom > 0 && tone.lowpassTo != tone.lowpassFrom;
+    size_t arpStep = static_cast<size_t>(-1);
+    double ratio = 1.0;
+
     double phase = 0;
     std::uint16_t lfsr = 1;
     double noiseValue = 1;
     double low1 = 0, low2 = 0, highState = 0;
     for (long n = 0; n < total; ++n) {
         const double t = static_cast<double>(n) / rate;
-        double semitones = tone.sweep * std::min(t / sweepSeconds, 1.0);
-        if (!tone.arpeggio.empty())
-            semitones += tone.arpeggio[static_cast<size_t>(t / tone.arpRate) % tone.arpeggio.size()];
-        if (tone.vibratoDepth > 0 && t > tone.vibratoDelay) {
-            const double fadeIn = std::min((t - tone.vibratoDelay) / 0.15, 1.0);
-            semitones += tone.vibratoDepth * fadeIn * std::sin(kTwoPi * tone.vibratoRate * (t - tone.vibratoDelay));
+        const size_t arpNow = tone.arpeggio.empty() ? 0 : static_cast<size_t>(t / tone.arpRate) % tone.arpeggio.size();
+        // Glides move a little every 16 samples (a third of a millisecond), finer than an ear can tell.
+        if ((gliding && n % 16 == 0) || arpNow != arpStep) {
+            arpStep = arpNow;
+            double semitones = tone.sweep * std::min(t / sweepSeconds, 1.0);
+            if (!tone.arpeggio.empty()) semitones += tone.arpeggio[arpNow];
+            if (tone.vibratoDepth > 0 && t > tone.vibratoDelay) {
+                const double fadeIn = std::min((t - tone.vibratoDelay) / 0.15, 1.0);
+                semitones += tone.vibratoDepth * fadeIn * std::sin(kTwoPi * tone.vibratoRate * (t - tone.vibratoDelay));
+            }
+            ratio = std::exp2(semitones / 12.0);
         }
-        const double step = std::min(frequency * std::pow(2.0, semitones / 12.0) / rate, 0.5);
+        const double cycles = frequency * ratio / rate;
+        const double step = std::min(cycles, 0.5);
 
         double v = 0;
         switch (tone.wave) {
             case ToneSpec::Wave::Square: {
                 v = phase < tone.duty ? 1.0 : -1.0;
                 v += polyBlep(phase, step);
-                v -= polyBlep(std::fmod(phase + 1.0 - tone.duty, 1.0), step);
+                const double fall = phase >= tone.duty ? phase - tone.duty : phase + 1.0 - tone.duty;
+                v -= polyBlep(fall, step);
                 break;
             }
             case ToneSpec::Wave::Saw:
                 v = 2.0 * phase - 1.0 - polyBlep(phase, step);
                 break;
             case ToneSpec::Wave::Triangle:
-                v = 1.0 - 4.0 * std::fabs(std::fmod(phase + 0.25, 1.0) - 0.5);
+                v = 1.0 - 4.0 * std::fabs((phase < 0.75 ? phase + 0.25 : phase - 0.75) - 0.5);
                 break;
             case ToneSpec::Wave::Sine:
                 v = std::sin(kTwoPi * phase);
@@ -90,7 +105,7 @@ void ToneRenderer::play(SampleBuffer& out, const ToneSpec& tone, double frequenc
         }
         if (tone.wave == ToneSpec::Wave::Noise) {
             // The noise "pitch" is how often a 15-bit shift register steps, as on old sound chips.
-            phase += frequency * std::pow(2.0, semitones / 12.0) / rate;
+            phase += cycles;
             while (phase >= 1.0) {
                 const std::uint16_t bit = static_cast<std::uint16_t>((lfsr ^ (lfsr >> 1)) & 1u);
                 lfsr = static_cast<std::uint16_t>((lfsr >> 1) | (bit << 14));
@@ -103,15 +118,16 @@ void ToneRenderer::play(SampleBuffer& out, const ToneSpec& tone, double frequenc
         }
 
         if (tone.lowpassFrom > 0) {
-            const double x = std::min(t / std::max(gateSeconds, 1e-3), 1.0);
-            const double cutoff = tone.lowpassFrom * std::pow(static_cast<double>(tone.lowpassTo) / tone.lowpassFrom, x);
-            const double a = onePoleFactor(cutoff);
-            low1 += a * (v - low1);
-            low2 += a * (low1 - low2);
+            if (lowSweeps && n % 32 == 0) {
+                const double x = std::min(t / std::max(gateSeconds, 1e-3), 1.0);
+                lowFactor = onePoleFactor(tone.lowpassFrom * std::pow(static_cast<double>(tone.lowpassTo) / tone.lowpassFrom, x));
+            }
+            low1 += lowFactor * (v - low1);
+            low2 += lowFactor * (low1 - low2);
             v = low2;
         }
         if (tone.highpass > 0) {
-            highState += onePoleFactor(tone.highpass) * (v - highState);
+            highState += highFactor * (v - highState);
             v -= highState;
         }
         out.add(startSample + n, static_cast<float>(v * envelope(tone, t, gateSeconds) * tone.volume * gain));
