@@ -1,5 +1,7 @@
 #include "battle/PlayerBasicSetting.hpp"
 
+#include <algorithm>
+
 #include "audio/AudioBgmManager.hpp"
 #include "battle/BulletGauge.hpp"
 #include "frontend/ItemSelect.hpp"
@@ -53,6 +55,9 @@ void PlayerBasicSetting::checkContent() const {
     if (!_BulletGage) engine::Log::error(where + "no bullet gauge bar (_BulletGage)");
     if (_PlayerBullet.size() < 2 || _PlayerBullet[0].empty() || _PlayerBullet[1].empty())
         engine::Log::error(where + "_PlayerBullet needs the normal and the charge bullet");
+    // Without the building effect the charge could not tell that it has started already.
+    if (std::any_of(_ChargeEffect.begin(), _ChargeEffect.end(), [](const auto& effect) { return !effect; }))
+        engine::Log::error(where + "the charge needs three effects: building, complete, release");
     if (_ChargeEffect_01.size() > _ChargeEffect.size() || _ChargeEffect_02.size() > _ChargeEffect.size())
         engine::Log::error(where + "more than three charge effects; the extra ones are not used");
 }
@@ -85,8 +90,7 @@ bool PlayerBasicSetting::touchToWorld(const engine::Touch& touch) {
 }
 
 void PlayerBasicSetting::MultiTapSystem() {
-    const std::vector<engine::Touch> touches = world().input().touches();
-    for (const engine::Touch& touch : touches) {
+    for (const engine::Touch& touch : world().input().touches()) {
         const bool running = world().time().timeScale() != 0;
         if (touch.phase == engine::TouchPhase::Ended) {
             // A refused tap (not allowed, cooling down, too little gauge) costs nothing.

@@ -80,13 +80,14 @@ TEST(PlayerContent, ShotAndEffectTemplatesBuildWithTheirTags) {
     EXPECT_TRUE(engine::Log::lines().empty()) << engine::Log::lines().front();
 }
 
-TEST(PlayerContent, MissingGaugeBarAndBulletsAreReported) {
+TEST(PlayerContent, MissingGaugeBarBulletsAndChargeEffectsAreReported) {
     PlayerWorld w;
-    w.battle({{"_BulletGage", nullptr}, {"_PlayerBullet", nlohmann::json::array()}});
+    w.battle({{"_BulletGage", nullptr}, {"_PlayerBullet", nlohmann::json::array()}, {"_ChargeEffect_01", {nullptr}}});
     const auto& lines = engine::Log::lines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("_BulletGage"), std::string::npos);
     EXPECT_NE(lines[1].find("_PlayerBullet"), std::string::npos);
+    EXPECT_NE(lines[2].find("three effects"), std::string::npos);
     w.tapAndLift({960, 540});
     EXPECT_TRUE(w.active("Player_Bullet_01").empty());
 }
