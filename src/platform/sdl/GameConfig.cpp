@@ -53,7 +53,12 @@ GameConfig GameConfig::parse(const std::string& jsonText, const std::string& fil
         } else if (key == "backButton") {
             if (!value.is_object()) fail(fileName, key, "expected an object of scene name → call");
             for (const auto& [scene, call] : value.items()) {
-                if (!call.is_object()) fail(fileName, key + "." + scene, "expected {\"target\": \"@Object\", \"call\": \"Component.Operation\"}");
+                const bool button = call.is_object() && call.size() == 1 && call.contains("button") &&
+                                    call["button"].is_string() && call["button"].get<std::string>().rfind('@', 0) == 0;
+                const bool operation = call.is_object() && call.size() == 2 && call.contains("target") && call.contains("call");
+                if (!button && !operation)
+                    fail(fileName, key + "." + scene,
+                         "expected {\"button\": \"@Path/To/Button\"} or {\"target\": \"@Object\", \"call\": \"Component.Operation\"}");
                 c.backButton[scene] = call;
             }
         }

@@ -12,10 +12,12 @@ namespace engine {
 //
 //   {"backendAddress": "", "adGameId": "…", "developmentBuild": true, "fontPath": "…",
 //    "webAddresses": {"contact": "https://…", "promotionVideo": "https://…"},
-//    "backButton": {"InGameScene": {"target": "@UIManager", "call": "InGameUIManager.…"}}}
+//    "backButton": {"InGameScene": {"button": "@Canvas_InGame/PauseButton"},
+//                   "TitleScene": {"target": "@UserLoginManager", "call": "UserLoginManager.…"}}}
 //
 // An empty backend address means the backend runs inside the game on the data folder.
-// "backButton" names, per scene, the operation that Escape (a phone's back key) runs.
+// "backButton" says, per scene, what Escape (a phone's back key) does: click a button, as a tap
+// would and only while it is usable, or run an operation.
 struct GameConfig {
     std::string backendAddress;
     std::string adGameId;

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SqliteKeyValueStore.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/LoggingShare.hpp"
@@ -133,6 +134,14 @@ void SdlGame::runBackButton() {
     World& w = parts_->world;
     const auto it = parts_->config.backButton.find(w.activeSceneName());
     if (it == parts_->config.backButton.end()) return;
+    if (it->second.contains("button")) {
+        const std::string path = it->second["button"].get<std::string>().substr(1);
+        GameObject* o = w.findByPath(path, false);
+        Button* button = o ? o->get<Button>() : nullptr;
+        if (!button) Log::warning("config.json: backButton." + it->first + ": no button \"" + path + "\" in the scene");
+        else if (button->isInteractable()) button->click();
+        return;
+    }
     try {
         const Call call = parts_->content.parseCall(it->second, "config.json: backButton." + it->first);
         call.invoke(w);
