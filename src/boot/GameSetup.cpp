@@ -6,6 +6,7 @@
 #include "frontend/FrontendFlow.hpp"
 #include "opponents/Opponents.hpp"
 #include "platform/engine/EngineComponents.hpp"
+#include "services/Ads.hpp"
 #include "state/StateRecords.hpp"
 
 namespace game {
@@ -18,6 +19,7 @@ void registerEverything() {
     registerPlayer();
     registerFrontendFlow();
     registerOpponents();
+    registerAds();
 }
 
 }  // namespace game

@@ -35,7 +35,9 @@ protected:
         ads->show(placement, [this](AdResult r) { results.push_back(r); });
     }
     GameObject* overlay() { return tw.world.findByPath(TestAdService::kOverlayName); }
-    GameObject& part(const std::string& name) { return tw.object(std::string(TestAdService::kOverlayName) + "/" + name); }
+    GameObject& part(const std::string& name) {
+        return tw.object(std::string(TestAdService::kOverlayName) + "/" + name);
+    }
     std::string countdown() { return part("Countdown").get<engine::Text>()->text(); }
     bool shown(const std::string& name) { return part(name).activeInHierarchy(); }
     // A finger down and up at the centre of the element, as the player would tap it: the click

@@ -1,0 +1,16 @@
+#include "services/Ads.hpp"
+
+#include "platform/engine/ComponentRegistry.hpp"
+#include "services/AdsReword.hpp"
+
+namespace game {
+
+void registerAds() {
+    engine::ComponentRegistry::instance()
+        .add<AdsReword>("AdsReword")
+        .field("_PlacementID", &AdsReword::_PlacementID)
+        .field("_TestMode", &AdsReword::_TestMode)
+        .op("ShowMovieAd", &AdsReword::ShowMovieAd);
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Makes the rewarded-video component (AdsReword, its fields and ShowMovieAd) known to content.
+// Safe to call more than once.
+void registerAds();
+
+}  // namespace game
