@@ -1,11 +1,10 @@
 #include "tools/assetgen/ArtBook.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "tools/assetgen/Rasterizer.hpp"
 #include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 #include "tools/assetgen/ShapeReader.hpp"
 
 namespace assetgen {
@@ -14,27 +13,13 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 
-ArtBook::Json readJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw RecipeError(path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return ArtBook::Json::parse(text.str(), nullptr, true, true);
-    } catch (const ArtBook::Json::parse_error& e) {
-        throw RecipeError(path.string() + ": not valid JSON: " + e.what());
-    }
-}
-
 }  // namespace
 
+
 ArtBook ArtBook::load(const std::filesystem::path& artDir) {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& item : std::filesystem::directory_iterator(artDir))
-        if (item.is_regular_file() && item.path().extension() == ".json") paths.push_back(item.path());
-    std::sort(paths.begin(), paths.end());
+    if (!std::filesystem::is_directory(artDir)) throw RecipeError(artDir.string() + ": no art folder");
     std::vector<std::pair<std::string, Json>> files;
-    for (const auto& p : paths) files.emplace_back(p.string(), readJsonFile(p));
+    for (const auto& p : RecipeValues::jsonFilesIn(artDir)) files.emplace_back(p.string(), RecipeValues::readFile(p));
     return fromFiles(files);
 }
 

@@ -19,7 +19,7 @@ public:
 
 private:
     nlohmann::json json_ = {{"pixelsPerUnit", kPixelsPerUnit},
-                            {"pivot", "share of the size from the top-left corner"},
+                            {"pivotOrigin", "top-left"},
                             {"sprites", nlohmann::json::object()},
                             {"sounds", nlohmann::json::object()}};
 };

@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/Pitch.hpp"
 #include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 #include "tools/assetgen/ToneRenderer.hpp"
 
 namespace assetgen {
@@ -26,32 +27,26 @@ struct Layer {
     double gainStep = 1;
 };
 
-double numberIn(const Json& v, const std::string& where, double low, double high) {
-    if (!v.is_number() || v.get<double>() < low || v.get<double>() > high)
-        throw RecipeError(where + ": expected a number from " + std::to_string(low) + " to " + std::to_string(high) + ", found " + v.dump());
-    return v.get<double>();
-}
-
 Layer readLayer(const Json& json, const std::string& where) {
     Layer layer;
     layer.tone.readOver(json, where, {"freq", "note", "start", "length", "repeat"});
     if (json.contains("freq") && json.contains("note")) throw RecipeError(where + ": give freq or note, not both");
-    if (json.contains("freq")) layer.frequency = numberIn(json["freq"], where + ": freq", 10, 60000);
+    if (json.contains("freq")) layer.frequency = RecipeValues::numberIn(json["freq"], where + ": freq", 10, 60000);
     if (json.contains("note")) {
         const auto note = json["note"].is_string() ? Pitch::parseNote(json["note"].get<std::string>()) : std::nullopt;
         if (!note) throw RecipeError(where + ": note must be a name such as \"C5\" or \"F#4\"");
         layer.frequency = Pitch::frequency(*note);
     }
-    if (json.contains("start")) layer.start = numberIn(json["start"], where + ": start", 0, kMaxSeconds);
-    if (json.contains("length")) layer.length = numberIn(json["length"], where + ": length", 0.001, kMaxSeconds);
+    if (json.contains("start")) layer.start = RecipeValues::numberIn(json["start"], where + ": start", 0, kMaxSeconds);
+    if (json.contains("length")) layer.length = RecipeValues::numberIn(json["length"], where + ": length", 0.001, kMaxSeconds);
     if (json.contains("repeat")) {
         // [count, every seconds, semitones added each time, gain factor each time]
         const Json& r = json["repeat"];
         if (!r.is_array() || r.size() < 2 || r.size() > 4) throw RecipeError(where + ": repeat is [count, every, pitchStep, gainStep]");
-        layer.repeats = static_cast<int>(numberIn(r[0], where + ": repeat count", 1, 64));
-        layer.every = numberIn(r[1], where + ": repeat every", 0.001, kMaxSeconds);
-        if (r.size() > 2) layer.pitchStep = numberIn(r[2], where + ": repeat pitchStep", -48, 48);
-        if (r.size() > 3) layer.gainStep = numberIn(r[3], where + ": repeat gainStep", 0, 2);
+        layer.repeats = static_cast<int>(RecipeValues::numberIn(r[0], where + ": repeat count", 1, 64));
+        layer.every = RecipeValues::numberIn(r[1], where + ": repeat every", 0.001, kMaxSeconds);
+        if (r.size() > 2) layer.pitchStep = RecipeValues::numberIn(r[2], where + ": repeat pitchStep", -48, 48);
+        if (r.size() > 3) layer.gainStep = RecipeValues::numberIn(r[3], where + ": repeat gainStep", 0, 2);
     }
     return layer;
 }
@@ -59,10 +54,7 @@ Layer readLayer(const Json& json, const std::string& where) {
 }  // namespace
 
 SampleBuffer EffectSynth::render(const Json& recipe, const Json& presets, const std::string& where) {
-    if (!recipe.is_object()) throw RecipeError(where + ": expected an object");
-    for (auto it = recipe.begin(); it != recipe.end(); ++it)
-        if (it.key() != "preset" && it.key() != "layers" && it.key() != "pitch" && it.key() != "speed" && it.key() != "volume")
-            throw RecipeError(where + ": unknown key \"" + it.key() + "\"");
+    RecipeValues::checkKeys(recipe, {"preset", "layers", "pitch", "speed", "volume"}, where);
 
     std::vector<std::pair<Json, std::string>> layerJson;
     if (recipe.contains("preset")) {
@@ -79,9 +71,9 @@ SampleBuffer EffectSynth::render(const Json& recipe, const Json& presets, const 
     }
     if (layerJson.empty()) throw RecipeError(where + ": a sound needs a preset or layers");
 
-    const double pitch = recipe.contains("pitch") ? numberIn(recipe["pitch"], where + ": pitch", -48, 48) : 0;
-    const double speed = recipe.contains("speed") ? numberIn(recipe["speed"], where + ": speed", 0.1, 10) : 1;
-    const float volume = recipe.contains("volume") ? static_cast<float>(numberIn(recipe["volume"], where + ": volume", 0.01, 1)) : 0.8f;
+    const double pitch = recipe.contains("pitch") ? RecipeValues::numberIn(recipe["pitch"], where + ": pitch", -48, 48) : 0;
+    const double speed = recipe.contains("speed") ? RecipeValues::numberIn(recipe["speed"], where + ": speed", 0.1, 10) : 1;
+    const float volume = recipe.contains("volume") ? static_cast<float>(RecipeValues::numberIn(recipe["volume"], where + ": volume", 0.01, 1)) : 0.8f;
 
     std::vector<Layer> layers;
     for (const auto& [json, at] : layerJson) {

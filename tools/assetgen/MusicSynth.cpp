@@ -6,6 +6,7 @@
 
 #include "tools/assetgen/Pitch.hpp"
 #include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 #include "tools/assetgen/ToneRenderer.hpp"
 
 namespace assetgen {
@@ -15,20 +16,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr double kMaxSeconds = 240;
-
-double numberIn(const Json& v, const std::string& where, double low, double high) {
-    if (!v.is_number() || v.get<double>() < low || v.get<double>() > high)
-        throw RecipeError(where + ": expected a number from " + std::to_string(low) + " to " + std::to_string(high) +
-                          ", found " + v.dump());
-    return v.get<double>();
-}
-
-void checkKeys(const Json& json, const std::vector<std::string>& allowed, const std::string& where) {
-    if (!json.is_object()) throw RecipeError(where + ": expected an object");
-    for (auto it = json.begin(); it != json.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            throw RecipeError(where + ": unknown key \"" + it.key() + "\"");
-}
+// A drum instrument at this volume (the default) plays its kit at the kit's own levels.
+constexpr float kKitLevel = 0.5f;
 
 // A bass or chord root near the C of the octave, so that lines move by small steps.
 int rootNote(int pitchClass, int octave) { return 12 * (octave + 1) + (pitchClass > 6 ? pitchClass - 12 : pitchClass); }
@@ -56,14 +45,14 @@ MusicSynth::Instrument MusicSynth::readInstrument(const Json& json, const Preset
         ins.tone.readOver((*presets.instruments)[name], where + ": preset \"" + name + "\"", {});
     }
     ins.tone.readOver(json, where, own);
-    if (json.contains("octave")) ins.octave = static_cast<int>(numberIn(json["octave"], where + ": octave", 0, 8));
-    if (json.contains("gate")) ins.gate = numberIn(json["gate"], where + ": gate", 0.05, 1);
+    if (json.contains("octave")) ins.octave = static_cast<int>(RecipeValues::numberIn(json["octave"], where + ": octave", 0, 8));
+    if (json.contains("gate")) ins.gate = RecipeValues::numberIn(json["gate"], where + ": gate", 0.05, 1);
     if (json.contains("echo")) {
         const Json& e = json["echo"];
         if (!e.is_array() || e.size() != 3) throw RecipeError(where + ": echo is [delay steps, gain, count]");
-        ins.echoSteps = static_cast<int>(numberIn(e[0], where + ": echo delay", 1, 64));
-        ins.echoGain = numberIn(e[1], where + ": echo gain", 0, 1);
-        ins.echoCount = static_cast<int>(numberIn(e[2], where + ": echo count", 0, 8));
+        ins.echoSteps = static_cast<int>(RecipeValues::numberIn(e[0], where + ": echo delay", 1, 64));
+        ins.echoGain = RecipeValues::numberIn(e[1], where + ": echo gain", 0, 1);
+        ins.echoCount = static_cast<int>(RecipeValues::numberIn(e[2], where + ": echo count", 0, 8));
     }
     if (json.contains("kit")) {
         const std::string name = json["kit"].is_string() ? json["kit"].get<std::string>() : "";
@@ -72,14 +61,14 @@ MusicSynth::Instrument MusicSynth::readInstrument(const Json& json, const Preset
             const std::string at = where + ": kit \"" + name + "\" hit \"" + letter + "\"";
             Hit hit{ToneSpec{}, 440, 0.1};
             hit.tone.readOver(hitJson, at, {"freq", "note", "length"});
-            if (hitJson.contains("freq")) hit.frequency = numberIn(hitJson["freq"], at + ": freq", 10, 60000);
+            if (hitJson.contains("freq")) hit.frequency = RecipeValues::numberIn(hitJson["freq"], at + ": freq", 10, 60000);
             if (hitJson.contains("note")) {
                 const auto n = hitJson["note"].is_string() ? Pitch::parseNote(hitJson["note"].get<std::string>()) : std::nullopt;
                 if (!n) throw RecipeError(at + ": bad note");
                 hit.frequency = Pitch::frequency(*n);
             }
-            if (hitJson.contains("length")) hit.seconds = numberIn(hitJson["length"], at + ": length", 0.001, 4);
-            hit.tone.volume *= ins.tone.volume / 0.5f;  // the kit's own level, scaled by the instrument's
+            if (hitJson.contains("length")) hit.seconds = RecipeValues::numberIn(hitJson["length"], at + ": length", 0.001, 4);
+            hit.tone.volume *= ins.tone.volume / kKitLevel;
             ins.kit.emplace(letter, hit);
         }
     }
@@ -108,8 +97,8 @@ std::vector<MusicSynth::Token> MusicSynth::tokens(const std::string& pattern, co
 }
 
 long MusicSynth::readSection(const Json& section, long offset, Song& song, const std::string& where, std::vector<Event>& events) {
-    checkKeys(section, {"chords", "bars", "tracks", "transpose"}, where);
-    const int transpose = section.contains("transpose") ? static_cast<int>(numberIn(section["transpose"], where + ": transpose", -24, 24)) : 0;
+    RecipeValues::checkKeys(section, {"chords", "bars", "tracks", "transpose"}, where);
+    const int transpose = section.contains("transpose") ? static_cast<int>(RecipeValues::numberIn(section["transpose"], where + ": transpose", -24, 24)) : 0;
 
     // The chord line: bars split by "|", each bar shared evenly among its chords.
     std::vector<Pitch::Chord> chordAt;
@@ -135,7 +124,7 @@ long MusicSynth::readSection(const Json& section, long offset, Song& song, const
     }
     long steps = static_cast<long>(chordAt.size());
     if (section.contains("bars")) {
-        const long bars = static_cast<long>(numberIn(section["bars"], where + ": bars", 1, 256));
+        const long bars = static_cast<long>(RecipeValues::numberIn(section["bars"], where + ": bars", 1, 256));
         if (!chordAt.empty() && bars * song.stepsPerBar != steps)
             throw RecipeError(where + ": bars says " + std::to_string(bars) + " but the chords fill " + std::to_string(steps / song.stepsPerBar));
         steps = bars * song.stepsPerBar;
@@ -156,12 +145,12 @@ long MusicSynth::readSection(const Json& section, long offset, Song& song, const
         if (value.is_string()) {
             pattern = value.get<std::string>();
         } else {
-            checkKeys(value, {"chord", "octave"}, at);
+            RecipeValues::checkKeys(value, {"chord", "octave"}, at);
             if (!value.contains("chord") || !value["chord"].is_string()) throw RecipeError(at + ": expected a pattern or {\"chord\": pattern}");
             if (chordAt.empty()) throw RecipeError(at + ": a chord pattern needs the section's chords");
             pattern = value["chord"].get<std::string>();
             chordRelative = true;
-            if (value.contains("octave")) octave = static_cast<int>(numberIn(value["octave"], at + ": octave", 0, 8));
+            if (value.contains("octave")) octave = static_cast<int>(RecipeValues::numberIn(value["octave"], at + ": octave", 0, 8));
         }
         const std::vector<Token> list = tokens(pattern, at);
         long length = 0;
@@ -239,12 +228,12 @@ long MusicSynth::readSection(const Json& section, long offset, Song& song, const
 }
 
 SampleBuffer MusicSynth::render(const Json& recipe, const Presets& presets, const std::string& where) {
-    checkKeys(recipe, {"tempo", "stepsPerBeat", "beatsPerBar", "loop", "volume", "instruments", "sections", "order"}, where);
-    const double tempo = numberIn(recipe.value("tempo", Json()), where + ": tempo", 40, 300);
-    const long stepsPerBeat = static_cast<long>(numberIn(recipe.value("stepsPerBeat", Json(4)), where + ": stepsPerBeat", 1, 8));
-    const long beatsPerBar = static_cast<long>(numberIn(recipe.value("beatsPerBar", Json(4)), where + ": beatsPerBar", 1, 12));
+    RecipeValues::checkKeys(recipe, {"tempo", "stepsPerBeat", "beatsPerBar", "loop", "volume", "instruments", "sections", "order"}, where);
+    const double tempo = RecipeValues::numberIn(recipe.value("tempo", Json()), where + ": tempo", 40, 300);
+    const long stepsPerBeat = static_cast<long>(RecipeValues::numberIn(recipe.value("stepsPerBeat", Json(4)), where + ": stepsPerBeat", 1, 8));
+    const long beatsPerBar = static_cast<long>(RecipeValues::numberIn(recipe.value("beatsPerBar", Json(4)), where + ": beatsPerBar", 1, 12));
     const bool loop = recipe.value("loop", true);
-    const float volume = static_cast<float>(numberIn(recipe.value("volume", Json(0.8)), where + ": volume", 0.01, 1));
+    const float volume = static_cast<float>(RecipeValues::numberIn(recipe.value("volume", Json(0.8)), where + ": volume", 0.01, 1));
 
     Song song;
     song.stepsPerBar = stepsPerBeat * beatsPerBar;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "tools/assetgen/DeterministicRandom.hpp"
-#include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 
 namespace assetgen {
 
@@ -16,15 +15,15 @@ using Json = nlohmann::json;
 constexpr int kMaxDepth = 24;
 constexpr float kPi = 3.14159265f;
 
-const char* const kShapeKeys[] = {"circle", "ellipse", "egg", "rect", "poly", "line", "arc", "star", "blob", "spline", "hills"};
-const std::set<std::string> kPlacementKeys = {"at", "scale", "rotate", "flip", "colors", "clip", "opacity"};
-
-[[noreturn]] void fail(const std::string& where, const std::string& problem) { throw RecipeError(where + ": " + problem); }
-
-float number(const Json& v, const std::string& where) {
-    if (!v.is_number()) fail(where, "expected a number, found " + v.dump());
-    return v.get<float>();
+const std::vector<std::string> kShapeKinds = {"circle", "ellipse", "egg", "rect", "poly", "line", "arc", "star", "blob", "spline", "hills"};
+// Keys of a node that places others, with the keys of its own kind.
+std::vector<std::string> withPlacement(std::vector<std::string> own) {
+    own.insert(own.end(), {"at", "scale", "rotate", "flip", "colors", "clip", "opacity"});
+    return own;
 }
+
+[[noreturn]] void fail(const std::string& where, const std::string& problem) { RecipeValues::fail(where, problem); }
+float number(const Json& v, const std::string& where) { return RecipeValues::number(v, where); }
 
 std::vector<float> numbers(const Json& v, const std::string& where, size_t minCount, size_t maxCount) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
@@ -51,11 +50,6 @@ std::vector<Vec2> points(const Json& v, const std::string& where, size_t minPoin
     return out;
 }
 
-void checkKeys(const Json& node, const std::set<std::string>& allowed, const std::string& where) {
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!allowed.count(it.key())) fail(where, "unknown key \"" + it.key() + "\"");
-}
-
 // Catmull-Rom curve through the points, as a dense chain.
 std::vector<Vec2> smoothCurve(const std::vector<Vec2>& p, bool closed) {
     const size_t n = p.size();
@@ -80,10 +74,6 @@ std::vector<Vec2> smoothCurve(const std::vector<Vec2>& p, bool closed) {
 }
 
 }  // namespace
-
-void ShapeReader::readList(const Json& nodes, const std::string& where, std::vector<DrawOp>& out) {
-    readList(nodes, Frame{}, where, out);
-}
 
 void ShapeReader::readSprite(const Json& recipe, const Affine& placement, const std::string& where,
                              std::vector<DrawOp>& out) {
@@ -122,9 +112,7 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
 
     // Repeats and scatters hold their copies in "group", so they are told apart first.
     if (node.contains("repeat")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert({"repeat", "step", "rotateStep", "group"});
-        checkKeys(node, allowed, where);
+        RecipeValues::checkKeys(node, withPlacement({"repeat", "step", "rotateStep", "group"}), where);
         const int count = static_cast<int>(number(node["repeat"], where + ": repeat"));
         const Vec2 step = node.contains("step") ? point(node["step"], where + ": step") : Vec2{};
         const float rotateStep = node.contains("rotateStep") ? number(node["rotateStep"], where + ": rotateStep") : 0;
@@ -137,9 +125,7 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
             readList(node.value("group", Json::array()), copy, where + ": copy " + std::to_string(i), out);
         }
     } else if (node.contains("scatter")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert({"scatter", "seed", "area", "scaleRange", "rotateRange", "pick", "group"});
-        checkKeys(node, allowed, where);
+        RecipeValues::checkKeys(node, withPlacement({"scatter", "seed", "area", "scaleRange", "rotateRange", "pick", "group"}), where);
         const int count = static_cast<int>(number(node["scatter"], where + ": scatter"));
         if (count < 1 || count > 2000) fail(where, "scatter must be 1 to 2000");
         const std::vector<float> area = numbers(node.value("area", Json()), where + ": area", 4, 4);
@@ -167,23 +153,17 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
             readList(node.value("group", Json::array()), copy, where + ": copy " + std::to_string(i), out);
         }
     } else if (node.contains("group")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert({"group", "outline"});
-        checkKeys(node, allowed, where);
+        RecipeValues::checkKeys(node, withPlacement({"group", "outline"}), where);
         readGroupLike(node, node["group"], frame, where, out);
     } else if (node.contains("part")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert({"part", "outline"});
-        checkKeys(node, allowed, where);
+        RecipeValues::checkKeys(node, withPlacement({"part", "outline"}), where);
         if (!node["part"].is_string()) fail(where, "part must be a name");
         const std::string name = node["part"].get<std::string>();
         const auto found = library_.parts->find(name);
         if (found == library_.parts->end()) fail(where, "unknown part \"" + name + "\"");
         readGroupLike(node, found->second, frame, where + ": part \"" + name + "\"", out);
     } else if (node.contains("sprite")) {
-        std::set<std::string> allowed = kPlacementKeys;
-        allowed.insert("sprite");
-        checkKeys(node, allowed, where);
+        RecipeValues::checkKeys(node, withPlacement({"sprite"}), where);
         if (!node["sprite"].is_string()) fail(where, "sprite must be a name");
         const std::string name = node["sprite"].get<std::string>();
         const Json& recipe = library_.sprite(name, where);
@@ -240,10 +220,9 @@ ShapeReader::Frame ShapeReader::childFrame(const Json& node, const Frame& frame,
 }
 
 void ShapeReader::readPrimitive(const Json& node, const Frame& frame, const std::string& where, std::vector<DrawOp>& out) {
-    checkKeys(node, {"circle", "ellipse", "egg", "rect", "poly", "line", "arc", "star", "blob", "spline", "hills",
-                     "fill", "stroke", "width", "outline", "opacity", "rotate", "clip", "round", "taper", "radius",
-                     "wobble", "closed"},
-              where);
+    std::vector<std::string> allowed = kShapeKinds;
+    allowed.insert(allowed.end(), {"fill", "stroke", "width", "outline", "opacity", "rotate", "clip", "round", "taper", "radius", "wobble", "closed"});
+    RecipeValues::checkKeys(node, allowed, where);
     float round = 0;
     const Shape shape = readShape(node, where, round);
     Affine placement = frame.placement;
@@ -281,14 +260,14 @@ void ShapeReader::readPrimitive(const Json& node, const Frame& frame, const std:
 Shape ShapeReader::readShape(const Json& node, const std::string& where, float& grow) const {
     if (!node.is_object()) fail(where, "expected a shape object");
     grow = node.contains("round") ? number(node["round"], where + ": round") : 0.0f;
-    const char* kind = nullptr;
-    for (const char* k : kShapeKeys) {
+    const std::string* kind = nullptr;
+    for (const std::string& k : kShapeKinds) {
         if (!node.contains(k)) continue;
-        if (kind) fail(where, std::string("one shape per node: found both \"") + kind + "\" and \"" + k + "\"");
-        kind = k;
+        if (kind) fail(where, "one shape per node: found both \"" + *kind + "\" and \"" + k + "\"");
+        kind = &k;
     }
     if (!kind) fail(where, "no shape: expected one of circle, ellipse, egg, rect, poly, line, arc, star, blob, spline, hills, group, part, sprite, repeat, scatter");
-    const std::string k = kind;
+    const std::string& k = *kind;
     const Json& v = node[k];
     const std::string at = where + ": " + k;
     const float width = node.contains("width") ? number(node["width"], where + ": width") : 2.0f;
@@ -357,7 +336,7 @@ Shape ShapeReader::readShape(const Json& node, const std::string& where, float& 
     }
     // hills: {"base": y, "waves": [[amplitude, cycles, phase degrees], ...], "period": width}
     if (!v.is_object()) fail(at, "expected {\"base\": y, \"waves\": [[amplitude, cycles, phase], ...]}");
-    checkKeys(v, {"base", "waves", "period"}, at);
+    RecipeValues::checkKeys(v, {"base", "waves", "period"}, at);
     std::vector<Shape::Wave> waves;
     for (const Json& w : v.value("waves", Json::array())) {
         const auto n = numbers(w, at + ": waves", 3, 3);
@@ -386,12 +365,12 @@ Paint ShapeReader::readPaint(const Json& value, const Frame& frame, const std::s
         return out;
     };
     if (value.contains("linear")) {
-        checkKeys(value, {"linear", "from", "to"}, where);
+        RecipeValues::checkKeys(value, {"linear", "from", "to"}, where);
         return Paint::linear(point(value.value("from", Json()), where + ": from"), point(value.value("to", Json()), where + ": to"),
                              stops(value["linear"]));
     }
     if (value.contains("radial")) {
-        checkKeys(value, {"radial", "center", "radius"}, where);
+        RecipeValues::checkKeys(value, {"radial", "center", "radius"}, where);
         return Paint::radial(point(value.value("center", Json()), where + ": center"),
                              number(value.value("radius", Json()), where + ": radius"), stops(value["radial"]));
     }

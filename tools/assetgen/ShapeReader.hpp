@@ -27,9 +27,8 @@ public:
 
     ShapeReader(Library library, float canvasWidth) : library_(std::move(library)), canvasWidth_(canvasWidth) {}
 
-    // Appends the ops of a list of nodes. where names the recipe for error messages.
-    void readList(const Json& nodes, const std::string& where, std::vector<DrawOp>& out);
-    // Appends the ops of a whole sprite recipe (its base first) placed by placement.
+    // Appends the ops of a whole sprite recipe (its base first) placed by placement; where names
+    // the recipe in error messages.
     void readSprite(const Json& recipe, const Affine& placement, const std::string& where, std::vector<DrawOp>& out);
 
 private:

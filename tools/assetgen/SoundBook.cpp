@@ -1,47 +1,21 @@
 #include "tools/assetgen/SoundBook.hpp"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "tools/assetgen/EffectSynth.hpp"
 #include "tools/assetgen/MusicSynth.hpp"
 #include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 
 namespace assetgen {
 
-namespace {
-
-SoundBook::Json readJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw RecipeError(path.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return SoundBook::Json::parse(text.str(), nullptr, true, true);
-    } catch (const SoundBook::Json::parse_error& e) {
-        throw RecipeError(path.string() + ": not valid JSON: " + e.what());
-    }
-}
-
-std::vector<std::filesystem::path> jsonFilesIn(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> out;
-    if (!std::filesystem::is_directory(dir)) return out;
-    for (const auto& item : std::filesystem::directory_iterator(dir))
-        if (item.is_regular_file() && item.path().extension() == ".json") out.push_back(item.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-}  // namespace
 
 SoundBook SoundBook::load(const std::filesystem::path& soundDir) {
     const std::filesystem::path presetsPath = soundDir / "presets.json";
-    const Json presets = readJsonFile(presetsPath);
+    const Json presets = RecipeValues::readFile(presetsPath);
     std::vector<std::pair<std::string, Json>> effects, songs;
-    for (const auto& p : jsonFilesIn(soundDir))
-        if (p.filename() != "presets.json") effects.emplace_back(p.string(), readJsonFile(p));
-    for (const auto& p : jsonFilesIn(soundDir / "music")) songs.emplace_back(p.string(), readJsonFile(p));
+    for (const auto& p : RecipeValues::jsonFilesIn(soundDir))
+        if (p.filename() != "presets.json") effects.emplace_back(p.string(), RecipeValues::readFile(p));
+    for (const auto& p : RecipeValues::jsonFilesIn(soundDir / "music")) songs.emplace_back(p.string(), RecipeValues::readFile(p));
     return fromFiles(presets, effects, songs);
 }
 

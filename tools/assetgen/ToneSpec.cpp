@@ -1,8 +1,7 @@
 #include "tools/assetgen/ToneSpec.hpp"
 
-#include <algorithm>
-
 #include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 
 namespace assetgen {
 
@@ -11,24 +10,16 @@ namespace {
 using Json = nlohmann::json;
 
 float numberIn(const Json& v, const std::string& where, float low, float high) {
-    if (!v.is_number()) throw RecipeError(where + ": expected a number, found " + v.dump());
-    const float n = v.get<float>();
-    if (n < low || n > high)
-        throw RecipeError(where + ": " + std::to_string(n) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
-    return n;
+    return static_cast<float>(RecipeValues::numberIn(v, where, low, high));
 }
 
 }  // namespace
 
 void ToneSpec::readOver(const Json& json, const std::string& where, const std::vector<std::string>& extraKeys) {
-    if (!json.is_object()) throw RecipeError(where + ": expected an object");
-    static const std::vector<std::string> own = {"wave", "duty", "volume", "env", "sweep", "sweepTime", "arp", "arpRate",
-                                                 "vibrato", "lowpass", "highpass"};
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (std::find(own.begin(), own.end(), it.key()) == own.end() &&
-            std::find(extraKeys.begin(), extraKeys.end(), it.key()) == extraKeys.end())
-            throw RecipeError(where + ": unknown key \"" + it.key() + "\"");
-    }
+    std::vector<std::string> allowed = {"wave", "duty", "volume", "env", "sweep", "sweepTime", "arp", "arpRate",
+                                        "vibrato", "lowpass", "highpass"};
+    allowed.insert(allowed.end(), extraKeys.begin(), extraKeys.end());
+    RecipeValues::checkKeys(json, allowed, where);
     if (json.contains("wave")) {
         const std::string w = json["wave"].is_string() ? json["wave"].get<std::string>() : "";
         if (w == "square") wave = Wave::Square;
