@@ -137,7 +137,8 @@ TEST_F(AdsRewordTest, WithoutAnAdServiceItSaysSoAndShowsNothing) {
     tw.world.provide<services::AdService>(nullptr);
     load();
     const auto& lines = engine::Log::lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "AdsReword \"AdsReword\": no ad service to initialise"), lines.end());
+    const std::string said = "AdsReword \"AdsReword\": no ad service to initialise";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), said), lines.end());
     pressAdButton();
     tw.frames(1);
     EXPECT_TRUE(adLines().empty());

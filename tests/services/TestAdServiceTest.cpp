@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,14 @@ TEST_F(TestAdServiceTest, ShowsThatCannotStartFailInALaterFrameWithoutAnOverlay)
         tw.frames(1);
         EXPECT_EQ(results.size(), 1u);
     }
+}
+
+// A scene whose ad component has no game id must not switch off the ads set up at start-up.
+TEST_F(TestAdServiceTest, AnEmptyGameIdLaterChangesNothing) {
+    ads->initialise("", true);
+    EXPECT_TRUE(ads->isReady(AdService::kRewardedVideo));
+    const auto& lines = engine::Log::lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Ads] no game id: the ad service stays as it was"), lines.end());
 }
 
 // A second tap on an ad button while the video is open must not start another one.

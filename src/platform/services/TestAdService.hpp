@@ -28,6 +28,8 @@ public:
 
     explicit TestAdService(engine::World& world);
 
+    // Any game id but an empty one, which is logged and changes nothing; either test mode
+    // serves test videos.
     void initialise(const std::string& gameId, bool testMode) override;
     // True once initialised, for "rewardedVideo" only, and not while a video is open.
     bool isReady(const std::string& placement) override;
