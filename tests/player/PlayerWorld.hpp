@@ -19,6 +19,7 @@
 #include "platform/engine/audio/RecordingAudio.hpp"
 #include "platform/services/LoggingVibration.hpp"
 #include "state/SaveData.hpp"
+#include "support/GameWorld.hpp"
 
 namespace player_tests {
 
@@ -28,25 +29,8 @@ inline const std::string kContent = POKOTAMA_SOURCE_DIR "/content";
 // template: the camera "Pixel" at the origin (200 pixels a unit, so world x −2.84 is screen x 392),
 // the two layers of the pop-up numbers and a full gauge bar. The audio comes first so that it
 // outlives the world's cue players.
-struct PlayerWorld {
-    static constexpr float kFrame = 1.0f / 60.0f;
+struct PlayerWorld : testing_support::GameWorld {
     static constexpr float kPixelsPerUnit = 200;
-
-    engine::RecordingAudio audio{engine::CueSheet::load(kContent + "/audio/cues.json")};
-    engine::MemoryKeyValueStore store;
-    services::LoggingVibration vibration;
-    engine::World world;
-    engine::ContentLibrary content{kContent};
-
-    PlayerWorld() {
-        game::registerEverything();
-        engine::StaticRegistry::instance().resetAll();
-        engine::Log::clear();
-        content.install(world);
-        world.provide<engine::AudioEngine>(&audio);
-        world.provide<engine::KeyValueStore>(&store);
-        world.provide<services::Vibration>(&vibration);
-    }
 
     // Loads the scene under `sceneName` with the character (its PlayerBasicSetting fields changed
     // by `playerFields`) and `extra` objects, and runs its first frame.
@@ -70,16 +54,6 @@ struct PlayerWorld {
         frames(1);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.tick(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
-
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* o = world.findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     engine::GameObject& playerObject() { return object("Shooting_Player"); }
     game::PlayerBasicSetting& player() { return *playerObject().get<game::PlayerBasicSetting>(); }
     float gauge() { return player().gauge(); }
@@ -97,7 +71,6 @@ struct PlayerWorld {
     }
 
     std::vector<engine::GameObject*> active(const std::string& tag) const { return world.findAllWithTag(tag); }
-    std::vector<std::string> cues() const { return audio.cueNames(); }
     int count(const std::string& cue) const {
         int n = 0;
         for (const auto& c : cues()) n += c == cue;

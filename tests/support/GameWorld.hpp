@@ -1,0 +1,27 @@
+#pragma once
+#include "boot/GameSetup.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/services/LoggingVibration.hpp"
+#include "platform/services/MemoryAnalytics.hpp"
+#include "support/TestWorld.hpp"
+
+namespace testing_support {
+
+// A headless run over the game's own content folder with every component known, a store
+// without a disk, analytics in memory and a vibration that only logs: what a scene of the game
+// finds when it starts.
+struct GameWorld : TestWorld {
+    engine::MemoryKeyValueStore store;
+    services::MemoryAnalytics analytics{[this] { return world.time().frameCount(); }};
+    services::LoggingVibration vibration;
+
+    GameWorld() : TestWorld(kGameContent) {
+        game::registerEverything();
+        engine::StaticRegistry::instance().resetAll();
+        world.provide<engine::KeyValueStore>(&store);
+        world.provide<services::Analytics>(&analytics);
+        world.provide<services::Vibration>(&vibration);
+    }
+};
+
+}  // namespace testing_support
