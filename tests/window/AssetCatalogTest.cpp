@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
+#include "window/TestFolder.hpp"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 using engine::AssetCatalog;
 
 fs::path folderWith(const std::string& name, const std::string& catalogText) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("pokotama-catalog-" + name);
+    const fs::path dir = window_tests::testFolder() / name;
     fs::create_directories(dir);
     std::ofstream(dir / "catalog.json") << catalogText;
     return dir;

@@ -10,6 +10,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "window/TestFolder.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,8 +28,7 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // libraries that SDL loads and unloads leave allocations the leak checker cannot place, so it is
 // off for the child; the in-process tests here check the window code's own memory.
 int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log) {
-    const fs::path data = png.parent_path() / (scene + "-data");
-    fs::remove_all(data);
+    const fs::path data = png.parent_path() / "data";
     const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' " + quoted(POKOTAMA_GAME_BINARY) +
                             " --data " + quoted(data) + " --content " + quoted(kSource / "content") + " --assets " +
                             quoted(kBinary / "assets") + " --scene " + scene + " --frames " + std::to_string(frames) +
@@ -92,15 +93,10 @@ private:
                                          << ", " << want.g << ", " << want.b << ")";
 }
 
-fs::path outDir() {
-    const fs::path dir = fs::path(testing::TempDir()) / "pokotama-window";
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(GameBinary, DemoSceneShowsItsPartsWhereTheyBelong) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path png = outDir() / "Demo.png", log = outDir() / "Demo.log";
+    const fs::path dir = window_tests::testFolder();
+    const fs::path png = dir / "Demo.png", log = dir / "Demo.log";
     ASSERT_EQ(runGame("Demo", 30, png, log), 0) << "see " << log;
     const Picture pic(png);
     ASSERT_TRUE(pic.loaded()) << IMG_GetError();
@@ -134,7 +130,8 @@ class EveryScene : public testing::TestWithParam<std::string> {};
 TEST_P(EveryScene, OpensAndShowsSomething) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string scene = GetParam();
-    const fs::path png = outDir() / (scene + ".png"), log = outDir() / (scene + ".log");
+    const fs::path dir = window_tests::testFolder();
+    const fs::path png = dir / (scene + ".png"), log = dir / (scene + ".log");
     ASSERT_EQ(runGame(scene, 90, png, log), 0) << "see " << log;
     const Picture pic(png);
     ASSERT_TRUE(pic.loaded()) << IMG_GetError();

@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
 #include "platform/sdl/SdlAudio.hpp"
+#include "window/TestFolder.hpp"
 
 namespace {
 
@@ -46,12 +48,15 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::Log::clear();
-        assets = fs::path(testing::TempDir()) / "pokotama-audio-test";
+        assets = window_tests::testFolder();
         fs::create_directories(assets / "sounds");
         writeTone(assets / "sounds" / "Beep.wav");
         std::ofstream(assets / "catalog.json") << R"({"sprites": {}, "sounds": {"Beep": {"file": "sounds/Beep.wav"}}})";
         catalog = engine::AssetCatalog::load(assets);
         audio = std::make_unique<engine::SdlAudio>(engine::CueSheet::parse(kSheet, "cues.json"), catalog);
+        // SDL_mixer stamps a pause with SDL's tick count, which reads 0 (not paused) in the first
+        // millisecond after SDL starts; a game never pauses that early, a test might.
+        SDL_Delay(2);
         se = audio->createPlayer("SE");
         bgm = audio->createPlayer("BGM");
     }

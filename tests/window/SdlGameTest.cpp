@@ -9,6 +9,7 @@
 #include "platform/engine/ParticleEffect.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/sdl/SdlGame.hpp"
+#include "window/TestFolder.hpp"
 
 namespace {
 
@@ -22,8 +23,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         game::registerEverything();
-        root = fs::path(testing::TempDir()) / "pokotama-game-test";
-        fs::remove_all(root);
+        root = window_tests::testFolder();
         fs::create_directories(root / "content" / "scenes");
         fs::create_directories(root / "content" / "audio");
         std::ofstream(root / "content" / "audio" / "cues.json") << R"({"cues": {}})";

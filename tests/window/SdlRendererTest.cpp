@@ -13,6 +13,7 @@
 #include "platform/sdl/SpriteTextures.hpp"
 #include "platform/sdl/TextRenderer.hpp"
 #include "support/TestWorld.hpp"
+#include "window/TestFolder.hpp"
 
 namespace {
 
@@ -57,8 +58,7 @@ protected:
 
     // Renders one frame and returns it as the capture saved it.
     SDL_Surface* shoot() {
-        const fs::path file = fs::path(testing::TempDir()) / "pokotama-renderer-test.png";
-        fs::remove(file);
+        const fs::path file = window_tests::testFolder() / "frame.png";
         bool saved = false;
         capture->capture(file, [&saved](bool ok) { saved = ok; });
         t.frames(2);  // drawn and saved in the first, reported in the second
