@@ -1,8 +1,6 @@
 #pragma once
-#include <array>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,19 +8,9 @@
 
 #include "tools/assetgen/Color.hpp"
 #include "tools/assetgen/Image.hpp"
+#include "tools/assetgen/SpriteInfo.hpp"
 
 namespace assetgen {
-
-// Size and placement of one sprite as the game sees it.
-struct SpriteInfo {
-    std::string name;
-    int width = 0;
-    int height = 0;
-    double pivotX = 0.5;  // share of the width from the left edge
-    double pivotY = 0.5;  // share of the height from the top edge
-    bool wrapX = false;   // tiles horizontally without a seam
-    std::optional<std::array<int, 4>> slice;  // nine-slice borders: left, top, right, bottom
-};
 
 // The art recipes: every file of content/art may hold "colors" (the palette), "parts" (reusable
 // shape lists) and "sprites" (pictures to make, each a canvas size, a pivot and shapes).

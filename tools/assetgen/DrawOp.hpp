@@ -2,16 +2,11 @@
 #include <vector>
 
 #include "tools/assetgen/Affine.hpp"
+#include "tools/assetgen/Mask.hpp"
 #include "tools/assetgen/Paint.hpp"
 #include "tools/assetgen/Shape.hpp"
 
 namespace assetgen {
-
-// A shape that limits where a draw op shows.
-struct Mask {
-    Shape shape;
-    Affine placement;
-};
 
 // One shape painted onto a canvas. Widths are in the shape's own units, so they scale with it.
 struct DrawOp {

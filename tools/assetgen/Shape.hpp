@@ -1,14 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "tools/assetgen/Bounds.hpp"
 #include "tools/assetgen/Vec2.hpp"
 
 namespace assetgen {
-
-// An axis-aligned box in some coordinate system.
-struct Bounds {
-    float minX, minY, maxX, maxY;
-};
 
 // A filled region described by its signed distance (negative inside, in the shape's own units),
 // which gives anti-aliased edges, strokes and outlines from one function.
