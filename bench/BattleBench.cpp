@@ -5,13 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "boot/GameSetup.hpp"
+#include "frontend/StageSelectManager.hpp"
 #include "opponents/CreateEnemyManager.hpp"
 #include "opponents/Opponents.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/EngineComponents.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/Input.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/audio/CueSheet.hpp"
+#include "platform/engine/audio/RecordingAudio.hpp"
+#include "platform/services/MemoryAnalytics.hpp"
 
 namespace {
 
@@ -60,5 +67,46 @@ void BM_BattleFrameWithEnemyStream(benchmark::State& state) {
     state.SetLabel("enemies/s=" + std::to_string(state.range(0)) + " active objects=" + std::to_string(active));
 }
 BENCHMARK(BM_BattleFrameWithEnemyStream)->Arg(5)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The battle scene itself through the densest stretch of the third stage's script (55–60 s:
+// several waves on screen, their bullets, the character firing at them), one frame an iteration.
+struct StageRun {
+    engine::RecordingAudio audio{engine::CueSheet::load(POKOTAMA_SOURCE_DIR "/content/audio/cues.json")};
+    engine::MemoryKeyValueStore store;
+    services::MemoryAnalytics analytics;
+    engine::World world;
+    engine::ContentLibrary content{POKOTAMA_SOURCE_DIR "/content"};
+    int frame = 0;
+
+    explicit StageRun(int stageIndex) {
+        engine::Log::setEnabled(false);
+        game::registerEverything();
+        content.install(world);
+        world.provide<engine::AudioEngine>(&audio);
+        world.provide<engine::KeyValueStore>(&store);
+        world.provide<services::Analytics>(&analytics);
+        game::StageSelectManager::_PlayGameStageNumber = stageIndex;
+        world.loadSceneNow("InGameScene");
+    }
+    // A frame with a tap every 12 frames towards the middle of the right half, as a player fires.
+    void step() {
+        if (++frame % 12 == 0) world.input().tap({1500.0f, 300.0f + static_cast<float>(frame / 12 % 5) * 120.0f});
+        world.tick(kFrame);
+    }
+};
+
+void BM_Stage3DensestStretch(benchmark::State& state) {
+    StageRun run(2);
+    for (int i = 0; i < 55 * 60; ++i) run.step();
+    for (auto _ : state) run.step();
+    std::size_t active = 0;
+    for (const auto& o : run.world.objects()) active += o->activeInHierarchy();
+    state.SetLabel("active objects at the end=" + std::to_string(active));
+}
+BENCHMARK(BM_Stage3DensestStretch)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
