@@ -174,6 +174,27 @@ TEST_F(SdlInputTest, MouseOnABarLandsOutsideTheScreen) {
     EXPECT_LT(touches()[0].screen.x, 0);
 }
 
+TEST_F(SdlInputTest, LosingTheFocusCancelsTheTouchesDown) {
+    open(960, 540);
+    t.scene("S", kPadScene);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    frame();
+    ASSERT_EQ(touches().size(), 2u);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    frame();
+    ASSERT_EQ(touches().size(), 2u);
+    EXPECT_EQ(touches()[0].phase, TouchPhase::Canceled);
+    EXPECT_EQ(touches()[1].phase, TouchPhase::Canceled);
+    // The button's late release is ignored.
+    mouse(SDL_MOUSEBUTTONUP, 100, 100);
+    frame();
+    EXPECT_TRUE(touches().empty());
+}
+
 TEST_F(SdlInputTest, EscapeRunsTheBackHandlerAndTypingReachesTheFocusedField) {
     open(960, 540);
     t.scene("S", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

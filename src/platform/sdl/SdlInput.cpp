@@ -72,6 +72,14 @@ bool SdlInput::handle(const SDL_Event& event, World& world) {
             return true;
         case SDL_KEYDOWN: return handleKey(event, world);
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // The release may never come to a window that lost the focus.
+                if (mouseHeld_) input.pointerCancel(0);
+                for (const auto& [finger, id] : fingers_) input.pointerCancel(id);
+                mouseHeld_ = false;
+                fingers_.clear();
+                return true;
+            }
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
                 backgrounded_ = true;
                 world.applicationPause(true);

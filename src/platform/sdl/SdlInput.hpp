@@ -16,7 +16,8 @@ class World;
 // → down, motion while held → move, release → up), each finger of a touch screen its own pointer
 // from 1 on, all in reference-screen points through the letterbox. Typed text goes to the
 // focused input field; Escape (or a phone's back key) runs the back handler; F11 or Alt+Enter
-// switches full screen; minimising the window tells the world it went to the background.
+// switches full screen; minimising the window tells the world it went to the background, and
+// losing the focus cancels the touches that are down.
 class SdlInput {
 public:
     explicit SdlInput(SDL_Window* window);

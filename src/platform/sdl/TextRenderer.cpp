@@ -35,7 +35,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFil
 TextRenderer::~TextRenderer() {
     for (auto& [key, r] : strings_) SDL_DestroyTexture(r.texture);
     for (auto& [px, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -59,11 +59,14 @@ std::filesystem::path TextRenderer::findFont(const std::filesystem::path& config
 TTF_Font* TextRenderer::font(int pixels) {
     if (!ttfReady_ || fontFile_.empty()) return nullptr;
     auto it = fonts_.find(pixels);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixels);
-    if (!f && fonts_.empty()) Log::error("[Text] " + fontFile_.string() + " cannot be opened: " + TTF_GetError());
-    fonts_[pixels] = f;
-    return f;
+    if (it == fonts_.end()) {
+        TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixels);
+        if (!f && !fontFailed_) Log::error("[Text] " + fontFile_.string() + " cannot be opened: " + TTF_GetError());
+        fontFailed_ = fontFailed_ || !f;
+        it = fonts_.emplace(pixels, Font{f, 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.font;
 }
 
 const TextRenderer::Rendered* TextRenderer::rendered(TTF_Font* f, int pixels, const std::string& text) {
@@ -139,6 +142,14 @@ void TextRenderer::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
     std::erase_if(layouts_, [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = strings_.begin(); it != strings_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -17,9 +17,10 @@ namespace engine {
 class Text;
 
 // Draws interface texts in one font at the window's pixel size, so they stay sharp at any
-// window size. Fonts are opened once per pixel size; the laid-out lines and the rendered strings
-// are kept while they are in use and dropped a few seconds after they were last drawn (counters
-// that change every frame would otherwise pile up). Without a font file texts are not drawn.
+// window size. Fonts (one per pixel size), the laid-out lines and the rendered strings are kept
+// while they are in use and dropped a few seconds after they were last drawn (counters that change
+// every frame, or a window being resized, would otherwise pile them up). Without a font file texts
+// are not drawn.
 class TextRenderer {
 public:
     TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
@@ -53,7 +54,12 @@ private:
     SDL_Renderer* renderer_;
     std::filesystem::path fontFile_;
     bool ttfReady_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    bool fontFailed_ = false;  // logged once
+    struct Font {
+        TTF_Font* font = nullptr;  // nullptr: the size could not be opened
+        std::int64_t lastUsed = 0;
+    };
+    std::map<int, Font> fonts_;
     std::map<std::pair<int, std::string>, Rendered> strings_;
     std::map<std::string, Laid> layouts_;
     std::int64_t frame_ = 0;
