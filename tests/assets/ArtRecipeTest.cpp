@@ -102,6 +102,10 @@ TEST(ArtRecipe, BadRecipesNameTheFileSpriteAndPlace) {
         {R"([{"name": "s", "base": "missing"}])", "unknown sprite \"missing\""},
         {R"([{"name": "a", "base": "b"}, {"name": "b", "base": "a"}])", "bases form a loop"},
         {R"([{"name": "../evil", "size": [8, 8]}])", "a name uses letters"},
+        {R"([{"name": "ui//x", "size": [8, 8]}])", "a name uses letters"},
+        {R"([{"name": "s", "size": [8, 8], "shapes": [{"scatter": 5000, "area": [0, 0, 8, 8], "group": []}]}])", "scatter: expected a number from 1 to 2000"},
+        {R"([{"name": "s", "size": [8, 8], "shapes": [{"scatter": 2000, "area": [0, 0, 8, 8], "group": [
+            {"repeat": 500, "group": [{"circle": [0, 0, 1], "fill": "red"}]}]}]}])", "more than 100000 shapes"},
         {R"([{"name": "s", "size": [8, 8], "shapes": [{"circle": [4, 4, 2], "fill": "x"}], "colors": {"x": "y", "y": "x"}}])", "go round in a loop"},
         {R"([{"name": "s", "size": [8, 8], "shapes": [{"hills": {"base": 4, "waves": [[1, 1.5, 0]]}, "fill": "red"}]}])", "whole numbers"},
         {R"([{"name": "s", "size": [8, 8], "shapes": [{"sprite": "s"}]}])", "nest too deeply"},

@@ -145,3 +145,14 @@ TEST(MusicSynth, BadSongsSayWhatIsWrong) {
         }
     }
 }
+
+TEST(MusicSynth, RefusesASongTooHeavyToRender) {
+    // Two thousand notes ringing for twenty seconds each would stall the build.
+    try {
+        song(R"({"tempo": 300, "stepsPerBeat": 8, "instruments": {"tone": {"preset": "tone", "env": [0.01, 0.1, 0.5, 20]}},
+            "sections": {"A": {"bars": 64, "tracks": {"tone": "C4"}}}, "order": ["A"]})");
+        FAIL() << "no error";
+    } catch (const RecipeError& e) {
+        EXPECT_NE(std::string(e.what()).find("too many or too long notes"), std::string::npos) << e.what();
+    }
+}

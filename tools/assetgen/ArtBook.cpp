@@ -59,9 +59,10 @@ void ArtBook::addFile(const std::string& file, const Json& content) {
             if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) == std::end(known))
                 throw RecipeError(where + ": unknown key \"" + it.key() + "\"");
         }
-        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
+        // The name becomes a path under sprites/, so it may only name folders and a file there.
+        if (name.empty() || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos ||
             name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_/-") != std::string::npos)
-            throw RecipeError(where + ": a name uses letters, digits, '_', '-' and '/' folders");
+            throw RecipeError(where + ": a name uses letters, digits, '_', '-' and '/' between folder names");
         if (!sprites_.emplace(name, Entry{file, recipe}).second) throw RecipeError(where + ": defined twice");
         order_.push_back(name);
     }

@@ -16,6 +16,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr double kMaxSeconds = 240;
+constexpr double kMaxVoiceSamples = 4.0e8;  // all notes together; the busiest song here needs a thirtieth
 // A drum instrument at this volume (the default) plays its kit at the kit's own levels.
 constexpr float kKitLevel = 0.5f;
 
@@ -265,6 +266,10 @@ SampleBuffer MusicSynth::render(const Json& recipe, const Presets& presets, cons
     const long length = loop ? loopSamples : loopSamples + std::max(tail, 0L);
     if (length > static_cast<long>(kMaxSeconds * SampleBuffer::kSampleRate))
         throw RecipeError(where + ": longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
+
+    double work = 0;
+    for (const Event& e : events) work += static_cast<double>(ToneRenderer::lengthOf(*e.tone, e.gateSamples));
+    if (work > kMaxVoiceSamples) throw RecipeError(where + ": too many or too long notes to render in reasonable time");
 
     SampleBuffer out(static_cast<size_t>(length), loop);
     for (const Event& e : events) ToneRenderer::play(out, *e.tone, e.frequency, song.sampleAt(e.startStep), e.gateSamples, e.gain);

@@ -30,6 +30,8 @@ float Rasterizer::coverage(float distancePixels) { return std::clamp(0.5f - dist
 
 void Rasterizer::draw(Image& image, const DrawOp& op, float wrapWidth) {
     const Bounds box = canvasBounds(op);
+    // A placement scaled to nothing leaves no finite area to paint.
+    if (!std::isfinite(box.minX) || !std::isfinite(box.maxX) || !std::isfinite(box.minY) || !std::isfinite(box.maxY)) return;
     const Affine toLocal = op.placement.inverse();
     const float scale = op.placement.scaleFactor();
     std::vector<Affine> clipToLocal;
@@ -45,10 +47,12 @@ void Rasterizer::draw(Image& image, const DrawOp& op, float wrapWidth) {
         region.minX = std::min(box.minX, box.minX - wrapWidth);
         region.maxX = std::max(box.maxX, box.maxX + wrapWidth);
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(region.minX)));
-    const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(region.maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(region.minY)));
-    const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(region.maxY)));
+    auto clampTo = [](float v, int high) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(high))); };
+    const int x0 = clampTo(std::floor(region.minX), image.width() - 1);
+    const int x1 = clampTo(std::ceil(region.maxX), image.width() - 1);
+    const int y0 = clampTo(std::floor(region.minY), image.height() - 1);
+    const int y1 = clampTo(std::ceil(region.maxY), image.height() - 1);
+    if (region.maxX < 0 || region.maxY < 0 || region.minX > image.width() || region.minY > image.height()) return;
 
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {

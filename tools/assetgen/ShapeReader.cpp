@@ -13,6 +13,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kMaxDepth = 24;
+constexpr size_t kMaxOps = 100000;  // keeps a runaway scatter of scatters from stalling the build
 constexpr float kPi = 3.14159265f;
 
 const std::vector<std::string> kShapeKinds = {"circle", "ellipse", "egg", "rect", "poly", "line", "arc", "star", "blob", "spline", "hills"};
@@ -113,10 +114,9 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
     // Repeats and scatters hold their copies in "group", so they are told apart first.
     if (node.contains("repeat")) {
         RecipeValues::checkKeys(node, withPlacement({"repeat", "step", "rotateStep", "group"}), where);
-        const int count = static_cast<int>(number(node["repeat"], where + ": repeat"));
+        const int count = static_cast<int>(RecipeValues::numberIn(node["repeat"], where + ": repeat", 1, 500));
         const Vec2 step = node.contains("step") ? point(node["step"], where + ": step") : Vec2{};
         const float rotateStep = node.contains("rotateStep") ? number(node["rotateStep"], where + ": rotateStep") : 0;
-        if (count < 1 || count > 500) fail(where, "repeat must be 1 to 500");
         const Frame base = childFrame(node, frame, where);
         for (int i = 0; i < count; ++i) {
             Frame copy = base;
@@ -126,8 +126,7 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
         }
     } else if (node.contains("scatter")) {
         RecipeValues::checkKeys(node, withPlacement({"scatter", "seed", "area", "scaleRange", "rotateRange", "pick", "group"}), where);
-        const int count = static_cast<int>(number(node["scatter"], where + ": scatter"));
-        if (count < 1 || count > 2000) fail(where, "scatter must be 1 to 2000");
+        const int count = static_cast<int>(RecipeValues::numberIn(node["scatter"], where + ": scatter", 1, 2000));
         const std::vector<float> area = numbers(node.value("area", Json()), where + ": area", 4, 4);
         const std::vector<float> scales = node.contains("scaleRange") ? numbers(node["scaleRange"], where + ": scaleRange", 2, 2)
                                                                       : std::vector<float>{1, 1};
@@ -135,7 +134,8 @@ void ShapeReader::readNode(const Json& node, const Frame& frame, const std::stri
                                                                       : std::vector<float>{0, 0};
         const Json pick = node.value("pick", Json::object());
         if (!pick.is_object()) fail(where, "pick must map colour names to lists of colours");
-        DeterministicRandom random(static_cast<std::uint64_t>(node.value("seed", 1)));
+        const double seed = node.contains("seed") ? RecipeValues::numberIn(node["seed"], where + ": seed", 0, 1e9) : 1.0;
+        DeterministicRandom random(static_cast<std::uint64_t>(seed));
         const Frame base = childFrame(node, frame, where);
         for (int i = 0; i < count; ++i) {
             Frame copy = base;
@@ -240,6 +240,7 @@ void ShapeReader::readPrimitive(const Json& node, const Frame& frame, const std:
     const float ownOutline = node.contains("outline") ? readOutline(node["outline"], frame, where + ": outline").width : 0.0f;
 
     auto emit = [&](Paint paint, float strokeWidth, float grow) {
+        if (out.size() >= kMaxOps) fail(where, "more than " + std::to_string(kMaxOps) + " shapes in one sprite");
         out.push_back({shape, placement, paint.fadedBy(opacity), strokeWidth, grow, clips});
     };
     if (frame.outlineOnly) {
@@ -308,8 +309,7 @@ Shape ShapeReader::readShape(const Json& node, const std::string& where, float& 
     if (k == "star") {
         // [cx, cy, outer radius, inner radius, points]; the first point faces up.
         const auto n = numbers(v, at, 5, 5);
-        const int tips = static_cast<int>(n[4]);
-        if (tips < 2 || tips > 64) fail(at, "a star needs 2 to 64 points");
+        const int tips = static_cast<int>(RecipeValues::numberIn(v[4], at + ": points", 2, 64));
         std::vector<Vec2> corners;
         for (int i = 0; i < tips * 2; ++i) {
             const float a = -kPi / 2 + kPi * static_cast<float>(i) / tips;
