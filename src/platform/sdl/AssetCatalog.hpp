@@ -27,7 +27,6 @@ public:
     // The file of a sound, or the folder's usual place for it when the catalog does not list it.
     std::filesystem::path soundFile(const std::string& name) const;
     std::set<std::string> spriteNames() const;
-    const std::filesystem::path& folder() const { return folder_; }
 
 private:
     std::filesystem::path folder_;

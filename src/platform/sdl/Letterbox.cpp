@@ -6,11 +6,11 @@
 
 namespace engine {
 
-Letterbox::Letterbox(int windowWidth, int windowHeight)
-    : windowWidth_(std::max(windowWidth, 1)), windowHeight_(std::max(windowHeight, 1)) {
-    scale_ = std::min(windowWidth_ / ReferenceScreen::kWidth, windowHeight_ / ReferenceScreen::kHeight);
-    offsetX_ = (windowWidth_ - ReferenceScreen::kWidth * scale_) / 2;
-    offsetY_ = (windowHeight_ - ReferenceScreen::kHeight * scale_) / 2;
+Letterbox::Letterbox(int windowWidth, int windowHeight) {
+    const float w = static_cast<float>(std::max(windowWidth, 1)), h = static_cast<float>(std::max(windowHeight, 1));
+    scale_ = std::min(w / ReferenceScreen::kWidth, h / ReferenceScreen::kHeight);
+    offsetX_ = (w - ReferenceScreen::kWidth * scale_) / 2;
+    offsetY_ = (h - ReferenceScreen::kHeight * scale_) / 2;
 }
 
 Vec2 Letterbox::toReference(float windowX, float windowY) const {

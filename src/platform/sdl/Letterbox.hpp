@@ -16,8 +16,6 @@ public:
     float scale() const { return scale_; }
     float offsetX() const { return offsetX_; }
     float offsetY() const { return offsetY_; }
-    int windowWidth() const { return windowWidth_; }
-    int windowHeight() const { return windowHeight_; }
 
     // Window pixel → reference screen point (outside the screen on a bar).
     Vec2 toReference(float windowX, float windowY) const;
@@ -30,7 +28,6 @@ public:
     WindowRect toWindow(const Rect& reference) const;
 
 private:
-    int windowWidth_ = 1920, windowHeight_ = 1080;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
 };
 

@@ -15,7 +15,6 @@ public:
     SdlVibration& operator=(const SdlVibration&) = delete;
 
     void vibrate(std::chrono::milliseconds duration) override;
-    bool hasDevice() const { return haptic_ != nullptr; }
 
 private:
     _SDL_Haptic* haptic_ = nullptr;
