@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     auto* shot = app.add_option("--screenshot", options.screenshot, "save what the scene shows to this PNG file, then end");
     app.add_option("--frames", options.frames, "frames of 1/60 s before the screenshot")->needs(shot)->check(CLI::PositiveNumber);
     app.add_flag("--stats", options.stats, "log the average frame time every 300 frames");
+    app.add_option("--backend", options.backend, "address of a pokotama-server (default: config.json, else built in)");
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::setEcho(true);

@@ -16,6 +16,9 @@
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/LoggingShare.hpp"
+#include "platform/services/TestAdService.hpp"
+#include "platform/services/backend/EmbeddedBackend.hpp"
+#include "platform/services/backend/HttpBackend.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
 #include "platform/sdl/FrameStats.hpp"
 #include "platform/sdl/SdlAudio.hpp"
@@ -88,6 +91,8 @@ struct SdlGame::Parts {
     SdlAudio audio;
     ContentLibrary content;
     World world;
+    std::unique_ptr<services::Backend> backend;
+    services::TestAdService ads{world};  // after the world: it builds its overlay there
     SdlRenderer renderer;
     SdlInput input;
 };
@@ -108,8 +113,16 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::Share>(&p.share);
     w.provide<services::ScreenCapture>(&p.capture);
     w.provide<AudioEngine>(&p.audio);
-    // The backend (embedded or over HTTP to config.backendAddress) and the rewarded-video ads
-    // (with config.adGameId, test mode in development builds) are provided here once they exist.
+    const services::Dispatcher toMainThread = [&w](std::function<void()> fn) { w.post(std::move(fn)); };
+    const std::string backendAddress = options_.backend.empty() ? p.config.backendAddress : options_.backend;
+    if (backendAddress.empty())
+        p.backend = std::make_unique<services::EmbeddedBackend>(options_.dataDir / "backend.sqlite", toMainThread);
+    else
+        p.backend = std::make_unique<services::HttpBackend>(backendAddress, toMainThread);
+    w.provide<services::Backend>(p.backend.get());
+    w.provide<services::AdService>(&p.ads);
+    // The start-up scene initialises the ads too; until it does, the window makes them ready.
+    p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
 }

@@ -26,6 +26,9 @@ public:
         int frames = 1;
         // Log the average frame time every `kStatsFrames` frames.
         bool stats = false;
+        // The backend server's address; empty: the one in config.json, and without one there
+        // the backend runs inside the game on a file in the data folder.
+        std::string backend;
     };
     static constexpr int kStatsFrames = 300;
 
