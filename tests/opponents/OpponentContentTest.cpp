@@ -13,6 +13,7 @@
 #include "opponents/EneBasicSetting.hpp"
 #include "opponents/EneBulletConfig.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "support/ArtSprites.hpp"
 #include "platform/engine/ContentError.hpp"
 
 using opponent_tests::kContent;
@@ -21,17 +22,6 @@ using opponent_tests::velocityOf;
 
 namespace {
 
-// Every sprite the art recipes make.
-std::set<std::string> spriteNames() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(kContent + "/art")) {
-        std::ifstream in(entry.path());
-        const auto recipe = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-        if (recipe.contains("sprites"))
-            for (const auto& sprite : recipe["sprites"]) names.insert(sprite["name"].get<std::string>());
-    }
-    return names;
-}
 
 // "enemies/Ene001_Yudetama_02" for every file under templates/<folder>.
 std::vector<std::string> templatesIn(const std::string& folder) {
@@ -44,7 +34,7 @@ std::vector<std::string> templatesIn(const std::string& folder) {
 
 TEST(OpponentContent, EveryEnemyAndBulletTemplateBuildsWithItsTagAndKnownSprites) {
     OpponentWorld w;
-    w.content.setSpriteNames(spriteNames());
+    w.content.setSpriteNames(testing_support::artSpriteNames());
     const std::set<std::string> enemyTags{"Ene001_Yudetama", "Ene002_Tamagoya", "Ene003_Nitamago", "Ene004_MrSushi",
                                           "Ene005_Yudetama", "Ene006_Tamagoya", "Ene007_Nitamago", "Ene008_MrSushi"};
     const auto enemies = templatesIn("enemies");

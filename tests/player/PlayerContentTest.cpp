@@ -11,6 +11,7 @@
 #include "battle/PlayerBulletSetting.hpp"
 #include "battle/PlayerChargeBulletSetting.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "support/ArtSprites.hpp"
 #include "platform/engine/ui/PointerTrigger.hpp"
 #include "platform/engine/ui/Text.hpp"
 
@@ -19,21 +20,10 @@ using player_tests::PlayerWorld;
 
 namespace {
 
-// Every sprite the art recipes make.
-std::set<std::string> spriteNames() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(kContent + "/art")) {
-        std::ifstream in(entry.path());
-        const auto recipe = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-        if (recipe.contains("sprites"))
-            for (const auto& sprite : recipe["sprites"]) names.insert(sprite["name"].get<std::string>());
-    }
-    return names;
-}
 
 TEST(PlayerContent, CharacterTemplateIsWiredAndRunsWithoutComplaint) {
     PlayerWorld w;
-    w.content.setSpriteNames(spriteNames());
+    w.content.setSpriteNames(testing_support::artSpriteNames());
     w.content.setCueNames(w.audio.sheet().names());
     w.battle();
     w.seconds(1);
@@ -58,7 +48,7 @@ TEST(PlayerContent, CharacterTemplateIsWiredAndRunsWithoutComplaint) {
 
 TEST(PlayerContent, ShotAndEffectTemplatesBuildWithTheirTags) {
     PlayerWorld w;
-    w.content.setSpriteNames(spriteNames());
+    w.content.setSpriteNames(testing_support::artSpriteNames());
     w.battle();
     engine::GameObject& normal = w.world.pool().spawn("player/Bullet_Normal", {});
     EXPECT_EQ(normal.tag(), "Player_Bullet_01");
