@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "window/TestFolder.hpp"
 
@@ -29,7 +30,11 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // off for the child; the in-process tests here check the window code's own memory.
 int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log) {
     const fs::path data = png.parent_path() / "data";
-    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' " + quoted(POKOTAMA_GAME_BINARY) +
+    // Tests run side by side: each starts its search for a free display at its own number, so
+    // two xvfb-run calls do not race for the same one.
+    const std::string display = std::to_string(100 + getpid() % 4000);
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
+                            " -s '-screen 0 1920x1080x24' " + quoted(POKOTAMA_GAME_BINARY) +
                             " --data " + quoted(data) + " --content " + quoted(kSource / "content") + " --assets " +
                             quoted(kBinary / "assets") + " --scene " + scene + " --frames " + std::to_string(frames) +
                             " --screenshot " + quoted(png) + " >" + quoted(log) + " 2>&1";
