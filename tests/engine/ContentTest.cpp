@@ -51,7 +51,9 @@ struct Mover : Component {
     std::shared_ptr<const Fruit> _Fruit;
     std::vector<engine::Call> _OnDone;
     int pokes = 0;
+    bool started = false;
     void Poke() { ++pokes; }
+    void start() override { started = true; }
 };
 
 struct ContentTest : ::testing::Test {
@@ -121,6 +123,19 @@ TEST_F(ContentTest, VariantOverridesItsBase) {
     EXPECT_EQ(e.findChild("Gun")->get<Mover>()->_Label, "gun");
     EXPECT_EQ(e.findChild("Gun")->get<Mover>()->_Wait, 3);
     EXPECT_EQ(e.transform().position(), (engine::Vec3{4, 0, 0}));
+}
+
+TEST_F(ContentTest, TemplateCopiedUnderALiveObjectWakesAndRuns) {
+    auto& holder = t.world.createObject("Holder");
+    auto& copy = t.world.instantiate("enemies/fast", {1, 1, 0}, 0, &holder);
+    EXPECT_TRUE(copy.awake());
+    EXPECT_TRUE(copy.findChild("Gun")->awake());
+    EXPECT_EQ(copy.parent(), &holder);
+    EXPECT_EQ(copy.transform().position(), (engine::Vec3{1, 1, 0}));
+    t.frames(1);
+    EXPECT_TRUE(copy.get<Mover>()->started);
+    EXPECT_TRUE(copy.findChild("Gun")->get<Mover>()->started);
+    EXPECT_EQ(t.world.findByPath("Holder/Ene/Gun"), copy.findChild("Gun"));
 }
 
 TEST_F(ContentTest, SceneMayPlaceATemplateWithOverrides) {
