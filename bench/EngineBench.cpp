@@ -31,7 +31,7 @@ void fillMovers(engine::World& world, int n) {
         o.add<Wanderer>();
         o.add<engine::Body2D>().setVelocity({-1.0f - (i % 7) * 0.3f, ((i % 5) - 2) * 0.1f});
         auto& collider = o.add<engine::CircleCollider>();
-        collider.radius = 0.08f;
+        collider.setRadius(0.08f);
         collider.setLayer(i % 4 == 0 ? 2 : 1);
     }
 }

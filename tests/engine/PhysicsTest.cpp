@@ -29,14 +29,14 @@ struct PhysicsTest : ::testing::Test {
         o.transform().setPosition(at);
         o.add<Toucher>();
         o.add<engine::Body2D>();
-        o.add<engine::CircleCollider>().radius = radius;
+        o.add<engine::CircleCollider>().setRadius(radius);
         return o;
     }
     GameObject& wall(const std::string& name, engine::Vec3 at) {
         auto& o = t.world.createObject(name);
         o.transform().setPosition(at);
         o.add<Toucher>();
-        o.add<engine::BoxCollider>().size = {1, 1};
+        o.add<engine::BoxCollider>().setSize({1, 1});
         return o;
     }
 };
@@ -134,6 +134,25 @@ TEST_F(PhysicsTest, LayersKeptApartNeverTouchOthersStill) {
     EXPECT_EQ(a.get<Toucher>()->touched, (std::vector<std::string>{"w"}));
     EXPECT_EQ(b.get<Toucher>()->touched, (std::vector<std::string>{"w"}));
     EXPECT_EQ(w.get<Toucher>()->touched.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ResizingACollidersShapeTakesEffectAtOnce) {
+    auto& a = mover("a", {0, 0, 0}, 0.1f);
+    auto& w = wall("w", {0.9f, 0, 0});
+    t.frames(2);
+    EXPECT_TRUE(w.get<Toucher>()->touched.empty()) << "0.1 + 0.5 does not reach 0.9";
+    a.get<engine::CircleCollider>()->setRadius(0.5f);
+    t.frames(2);
+    EXPECT_EQ(w.get<Toucher>()->touched, (std::vector<std::string>{"a"}));
+    w.get<engine::BoxCollider>()->setSize({0.2f, 0.2f});
+    w.get<Toucher>()->touched.clear();
+    a.get<engine::CircleCollider>()->setOffset({-0.5f, 0});
+    t.frames(2);
+    EXPECT_TRUE(w.get<Toucher>()->touched.empty()) << "moved away by its offset, the shapes no longer meet";
 }
 
 }  // namespace

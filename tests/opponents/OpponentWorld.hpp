@@ -29,7 +29,7 @@ struct OpponentWorld : testing_support::GameWorld {
         o.setTag(tag);
         o.transform().setPosition(at);
         o.add<engine::Body2D>();
-        o.add<engine::CircleCollider>().radius = 0.1f;
+        o.add<engine::CircleCollider>().setRadius(0.1f);
         return o;
     }
 };

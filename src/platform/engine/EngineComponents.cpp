@@ -14,12 +14,12 @@ void registerEngineComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<Body2D>("Body2D").property("simulated", &Body2D::simulated, &Body2D::setSimulated);
     r.add<BoxCollider>("BoxCollider")
-        .field("size", &BoxCollider::size)
-        .field("offset", &BoxCollider::offset)
+        .property("size", &BoxCollider::size, &BoxCollider::setSize)
+        .property("offset", &BoxCollider::offset, &BoxCollider::setOffset)
         .property("layer", &BoxCollider::layer, &BoxCollider::setLayer);
     r.add<CircleCollider>("CircleCollider")
-        .field("radius", &CircleCollider::radius)
-        .field("offset", &CircleCollider::offset)
+        .property("radius", &CircleCollider::radius, &CircleCollider::setRadius)
+        .property("offset", &CircleCollider::offset, &CircleCollider::setOffset)
         .property("layer", &CircleCollider::layer, &CircleCollider::setLayer);
     r.add<PhysicsLayers>("PhysicsLayers").field("apart", &PhysicsLayers::apart);
     registerUiComponents();

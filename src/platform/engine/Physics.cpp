@@ -219,6 +219,30 @@ void Collider2D::setLayer(int layer) {
     fixture_->SetFilterData(filter);
 }
 
+void Collider2D::setOffset(Vec2 offset) {
+    offset_ = offset;
+    reshape();
+}
+
+void Collider2D::reshape() {
+    if (!fixture_) return;
+    b2Body* body = fixture_->GetBody();
+    body->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    const Vec3 s = transform().lossyScale();
+    addShape(*body, {std::abs(s.x), std::abs(s.y)});
+}
+
+void BoxCollider::setSize(Vec2 size) {
+    size_ = size;
+    reshape();
+}
+
+void CircleCollider::setRadius(float radius) {
+    radius_ = radius;
+    reshape();
+}
+
 void Collider2D::onDisable() {
     if (!fixture_) return;
     fixture_->GetBody()->DestroyFixture(fixture_);
@@ -242,15 +266,15 @@ void Collider2D::release() {
 
 void BoxCollider::addShape(b2Body& body, Vec2 scale) {
     b2PolygonShape shape;
-    shape.SetAsBox(std::max(size.x * scale.x, 0.001f) / 2, std::max(size.y * scale.y, 0.001f) / 2,
-                   {offset.x * scale.x, offset.y * scale.y}, 0);
+    shape.SetAsBox(std::max(size_.x * scale.x, 0.001f) / 2, std::max(size_.y * scale.y, 0.001f) / 2,
+                   {offset_.x * scale.x, offset_.y * scale.y}, 0);
     attachFixture(body, &shape);
 }
 
 void CircleCollider::addShape(b2Body& body, Vec2 scale) {
     b2CircleShape shape;
-    shape.m_radius = std::max(radius * std::max(scale.x, scale.y), 0.001f);
-    shape.m_p = {offset.x * scale.x, offset.y * scale.y};
+    shape.m_radius = std::max(radius_ * std::max(scale.x, scale.y), 0.001f);
+    shape.m_p = {offset_.x * scale.x, offset_.y * scale.y};
     attachFixture(body, &shape);
 }
 

@@ -47,7 +47,8 @@ private:
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
-    Vec2 offset{};
+    Vec2 offset() const { return offset_; }
+    void setOffset(Vec2 offset);
     // 0–15; which layers touch is set on the PhysicsWorld (all touch all by default).
     int layer() const { return layer_; }
     void setLayer(int layer);
@@ -59,6 +60,9 @@ public:
 protected:
     virtual void addShape(b2Body& body, Vec2 scale) = 0;
     void attachFixture(b2Body& body, const void* shape);
+    // Gives an existing fixture the new shape; a collider not yet in the world takes it later.
+    void reshape();
+    Vec2 offset_{};
 
 private:
     friend class PhysicsWorld;
@@ -72,18 +76,26 @@ private:
 
 class BoxCollider : public Collider2D {
 public:
-    Vec2 size{1, 1};
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 size);
 
 protected:
     void addShape(b2Body& body, Vec2 scale) override;
+
+private:
+    Vec2 size_{1, 1};
 };
 
 class CircleCollider : public Collider2D {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius);
 
 protected:
     void addShape(b2Body& body, Vec2 scale) override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 // The Box2D world of a game world and the begin-contacts of each step.
