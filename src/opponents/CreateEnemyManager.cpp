@@ -1,10 +1,9 @@
 #include "opponents/CreateEnemyManager.hpp"
 
-#include <cstdio>
-
 #include "opponents/TemplateCopies.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
+#include "state/NumberText.hpp"
 
 namespace game {
 
@@ -18,9 +17,7 @@ const std::vector<CreateEnemyManager::SpawnOperation>& CreateEnemyManager::opera
         std::vector<SpawnOperation> out;
         for (const auto& list : kSpawnLists)
             for (int n = 1; n <= list.operationCount; ++n) {
-                char digits[4];
-                std::snprintf(digits, sizeof digits, "%03d", n);
-                out.push_back({list.operationStem + std::string(digits), &list, n, pooled(list.operationStem, n)});
+                out.push_back({list.operationStem + NumberText::zeroPadded(n, 3), &list, n, pooled(list.operationStem, n)});
             }
         return out;
     }();

@@ -108,8 +108,10 @@ TEST_F(SortieRecordTest, EachDefeatAccessorAddsToItsEnemysEntry) {
         c.add(3);
         c.add(4);
         EXPECT_EQ(c.read(), 7) << c.enemyNumber;
-        for (int i = 0; i < 310; ++i)
-            if (i != c.enemyNumber) ASSERT_EQ(ResultUIManager::DefeatCount(i), 0) << c.enemyNumber << " touched " << i;
+        for (int i = 0; i < 310; ++i) {
+            if (i == c.enemyNumber) continue;
+            ASSERT_EQ(ResultUIManager::DefeatCount(i), 0) << c.enemyNumber << " touched " << i;
+        }
     }
 }
 
