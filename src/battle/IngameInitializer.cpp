@@ -2,6 +2,7 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
+#include "audio/ManagerLookup.hpp"
 #include "battle/PlayerBasicSetting.hpp"
 #include "battle/StageData.hpp"
 #include "frontend/BlackFadeManager.hpp"
@@ -17,11 +18,6 @@
 
 namespace game {
 namespace {
-
-template <class M>
-engine::ComponentHandle<M> handleOf(M* manager) {
-    return manager ? engine::ComponentHandle<M>(manager->gameObject().handle(), manager) : engine::ComponentHandle<M>();
-}
 
 // Checks that a per-stage list has an entry for the stage; logs the shortfall.
 bool covers(std::size_t size, std::int32_t stage, const char* what) {
@@ -45,9 +41,7 @@ void IngameInitializer::onCreate() {
 
 void IngameInitializer::start() {
     timeline_ = get<engine::TimelinePlayer>();
-    _AudioBgmManager = handleOf(AudioBgmManager::instance());
-    _AudioSeManager = handleOf(AudioSeManager::instance());
-    if (!_AudioBgmManager || !_AudioSeManager)
+    if (!musicManager(_AudioBgmManager) || !soundManager(_AudioSeManager))
         engine::Log::error("IngameInitializer: the music and sound managers of the first scene are missing");
 
     if (AudioBgmManager* m = bgm()) m->PlayInStageBgm();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioBgmManager.hpp"
+#include "audio/ManagerLookup.hpp"
 #include "battle/BulletGauge.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "frontend/SceneNames.hpp"
@@ -32,8 +33,7 @@ void PlayerBasicSetting::start() {
     _AudioPlayer = get<engine::CuePlayer>();
     const SaveData save = SaveData::of(world());
     if (auto* animator = get<engine::Animator>()) animator->setInteger("DressupID", save.activeDressup().get());
-    if (AudioBgmManager* bgm = AudioBgmManager::instance())
-        _AudioBgmManager = engine::ComponentHandle<AudioBgmManager>(bgm->gameObject().handle(), bgm);
+    musicManager(_AudioBgmManager);
     if (world().activeSceneName() == kInGameScene) _IgnorePlayerShot = true;
     if (_DebugStart) _ID_SelectItem01 = _DebugItemID;
     save.debugMaxShootGage().set(0);

@@ -2,7 +2,7 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "frontend/AlphaTween.hpp"
-#include "frontend/ManagerLookup.hpp"
+#include "audio/ManagerLookup.hpp"
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"

@@ -1,7 +1,7 @@
 #include "frontend/RecipeTransition.hpp"
 
 #include "audio/AudioBgmManager.hpp"
-#include "frontend/ManagerLookup.hpp"
+#include "audio/ManagerLookup.hpp"
 #include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"

@@ -3,7 +3,7 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "battle/PlayerBasicSetting.hpp"
-#include "frontend/ManagerLookup.hpp"
+#include "audio/ManagerLookup.hpp"
 #include "frontend/SceneNames.hpp"
 #include "platform/engine/World.hpp"
 

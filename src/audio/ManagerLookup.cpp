@@ -1,4 +1,4 @@
-#include "frontend/ManagerLookup.hpp"
+#include "audio/ManagerLookup.hpp"
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
