@@ -2,9 +2,8 @@
 
 namespace game {
 
-// Makes the sortie driver, the wave manager and the stage table known to content, and the
-// sortie record's statics known to scenarios. Needs the "record" asset kind
-// (registerStateRecords). Safe to call more than once.
+// Makes the sortie driver, the wave manager and the stage table known to content. Needs the
+// "record" asset kind (registerStateRecords). Safe to call more than once.
 void registerBattleDriver();
 
 }  // namespace game

@@ -22,12 +22,6 @@
 
 namespace game {
 
-void PlayerBasicSetting::registerStatics() {
-    auto& statics = engine::StaticRegistry::instance();
-    statics.bind("PlayerBasicSetting._PlayerDamageCount", _PlayerDamageCount, 0);
-    statics.bind("PlayerBasicSetting._IgnorePlayerShot", _IgnorePlayerShot, true);
-}
-
 void PlayerBasicSetting::start() {
     _ID_SelectItem01 = ItemSelect::_Sortie_01;
     _AudioPlayer = get<engine::CuePlayer>();

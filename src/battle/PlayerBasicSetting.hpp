@@ -13,6 +13,7 @@
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/audio/AudioTypes.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace engine {
 class CuePlayer;
@@ -82,9 +83,9 @@ public:
     float _ChargeShootGageDown = 150;   // editor
 
     // True while a tap may fire a normal shot (the name reads the other way).
-    static inline bool _IgnorePlayerShot = true;
+    static inline bool& _IgnorePlayerShot = SortieRecord::current().normalShotsAllowed;
     // Hits that cost a life in this sortie; the driver zeroes it when a sortie starts.
-    static inline std::int32_t _PlayerDamageCount = 0;
+    static inline std::int32_t& _PlayerDamageCount = SortieRecord::current().damageCount;
 
     static bool IgnorePlayerShot() { return _IgnorePlayerShot; }
     static void IgnorePlayerShot(bool v) { _IgnorePlayerShot = v; }
@@ -104,9 +105,6 @@ public:
     // The gauge as the bar shows it; 0 without a bar.
     float gauge() const;
     void setGauge(float value);
-
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
 
 private:
     void chooseChargeSet();

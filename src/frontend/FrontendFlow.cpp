@@ -5,9 +5,6 @@
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
-#include "platform/engine/StaticRegistry.hpp"
-#include "services/ResultUIManager.hpp"
-#include "services/UserLoginManager.hpp"
 
 namespace game {
 
@@ -47,10 +44,6 @@ void registerFrontendFlow() {
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
-
-    RecipeTransition::registerStatics();
-    UserLoginManager::registerStatics();
-    engine::StaticRegistry::instance().bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore, 0);
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "state/StateRecords.hpp"
 
 #include "platform/engine/AssetTypes.hpp"
+#include "state/FrontendFlags.hpp"
 #include "state/RecordTypes.hpp"
 #include "state/Score.hpp"
+#include "state/SortieRecord.hpp"
 #include "state/StageReference.hpp"
 
 namespace game {
@@ -14,6 +16,8 @@ void registerStateRecords() {
     engine::AssetTypes::instance().add("record", "records", [](const nlohmann::json& file, engine::LoadContext& ctx) {
         return RecordTypes::instance().load(file, ctx);
     });
+    SortieRecord::registerStatics();
+    FrontendFlags::registerStatics();
 }
 
 }  // namespace game

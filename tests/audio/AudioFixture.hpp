@@ -5,8 +5,8 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioManagers.hpp"
 #include "audio/AudioSeManager.hpp"
-#include "frontend/StageSelectManager.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
+#include "state/SortieRecord.hpp"
 #include "support/TestWorld.hpp"
 
 namespace audio_tests {
@@ -24,7 +24,7 @@ struct AudioWorld {
 
     AudioWorld() {
         game::registerAudioManagers();
-        game::StageSelectManager::registerStatics();
+        game::SortieRecord::registerStatics();
         engine::StaticRegistry::instance().resetAll();
     }
     void frames(int n) { t.frames(n); }
