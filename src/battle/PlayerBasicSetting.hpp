@@ -37,6 +37,8 @@ public:
     // Equipment item 3 charges this much faster.
     static constexpr float kQuickChargeDivisor = 1.5f;
     static constexpr int kQuickChargeItem = 3;
+    // Far less than a frame, far more than the rounding of summed frame times.
+    static constexpr float kChargeTimeTolerance = 1e-4f;
 
     // Editor fields.
     bool _DebugStart = false;
@@ -112,6 +114,8 @@ private:
     bool inShootingArea(engine::Vec3 world) const;
     // The world point under a touch, through the main camera; false without a camera.
     bool touchToWorld(const engine::Touch& touch);
+    // The press has been held for the charge time: released now, it fires a charge shot.
+    bool chargeComplete() const;
     void releaseChargeShot();
     void cancelCharge();
     // A bullet of _PlayerBullet[index] from the pool at the character, flying with `velocity`.
