@@ -8,7 +8,7 @@
 #include "boot/GameSetup.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "opponents/CreateEnemyManager.hpp"
-#include "opponents/Opponents.hpp"
+#include "opponents/OpponentsRegistration.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/EngineComponents.hpp"

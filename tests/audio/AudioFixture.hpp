@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "audio/AudioBgmManager.hpp"
-#include "audio/AudioManagers.hpp"
+#include "audio/AudioRegistration.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
 #include "state/SortieRecord.hpp"
@@ -23,7 +23,7 @@ struct AudioWorld {
     engine::RecordingAudio& audio = t.audio;
 
     AudioWorld() {
-        game::registerAudioManagers();
+        game::registerAudio();
         game::SortieRecord::registerStatics();
         engine::StaticRegistry::instance().resetAll();
     }

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "battle/BattleDriver.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 #include "battle/InGameUIManager.hpp"
 #include "battle/PlayerBasicSetting.hpp"
 #include "frontend/ItemSelect.hpp"
@@ -10,7 +10,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "services/ResultUIManager.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 
 using game::InGameUIManager;
 using game::ResultUIManager;
@@ -19,8 +19,8 @@ namespace {
 
 struct SortieRecordTest : ::testing::Test {
     void SetUp() override {
-        game::registerStateRecords();
-        game::registerBattleDriver();
+        game::registerState();
+        game::registerSortieDriver();
         engine::StaticRegistry::instance().resetAll();
         engine::Log::clear();
     }
@@ -44,7 +44,7 @@ TEST_F(SortieRecordTest, ProgramStartValues) {
 TEST_F(SortieRecordTest, RegisteringAgainKeepsTheProgramStartValues) {
     InGameUIManager::_LifeGage = 1;
     game::PlayerBasicSetting::_IgnorePlayerShot = false;
-    game::registerBattleDriver();
+    game::registerSortieDriver();
     engine::StaticRegistry::instance().resetAll();
     EXPECT_EQ(InGameUIManager::_LifeGage, 3);
     EXPECT_TRUE(game::PlayerBasicSetting::_IgnorePlayerShot);

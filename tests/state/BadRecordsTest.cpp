@@ -6,7 +6,7 @@
 #include "platform/engine/AssetTypes.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "state/StageReference.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 
 using nlohmann::json;
 
@@ -43,7 +43,7 @@ engine::AssetRef load(const json& file, RecordContext& ctx) {
 
 class BadRecords : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { game::registerStateRecords(); }
+    static void SetUpTestSuite() { game::registerState(); }
 };
 
 }  // namespace

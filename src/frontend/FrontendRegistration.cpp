@@ -1,4 +1,4 @@
-#include "frontend/FrontendFlow.hpp"
+#include "frontend/FrontendRegistration.hpp"
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
@@ -8,7 +8,7 @@
 
 namespace game {
 
-void registerFrontendFlow() {
+void registerFrontend() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<SceneTransition>("SceneTransition")
         .field("_TransitionTime", &SceneTransition::_TransitionTime)

@@ -1,4 +1,4 @@
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 
 #include "platform/engine/AssetTypes.hpp"
 #include "state/FrontendFlags.hpp"
@@ -9,7 +9,7 @@
 
 namespace game {
 
-void registerStateRecords() {
+void registerState() {
     RecordTypes& types = RecordTypes::instance();
     types.add<StageReference>("StageReference");
     types.add<Score>("Score");

@@ -1,4 +1,4 @@
-#include "battle/BattleDriver.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 
 #include "battle/IngameInitializer.hpp"
 #include "battle/StageData.hpp"
@@ -12,7 +12,7 @@
 
 namespace game {
 
-void registerBattleDriver() {
+void registerSortieDriver() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<IngameInitializer>("IngameInitializer")
         .field("_DebugStart", &IngameInitializer::_DebugStart)
