@@ -1,8 +1,8 @@
 #include "boot/GameSetup.hpp"
 
 #include "audio/AudioRegistration.hpp"
-#include "battle/SortieDriverRegistration.hpp"
 #include "battle/PlayerRegistration.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 #include "frontend/FrontendRegistration.hpp"
 #include "opponents/OpponentsRegistration.hpp"
 #include "platform/engine/EngineComponents.hpp"

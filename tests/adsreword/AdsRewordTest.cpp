@@ -10,8 +10,8 @@
 #include "platform/engine/MemoryKeyValueStore.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/services/ScriptedAdService.hpp"
-#include "services/ServicesRegistration.hpp"
 #include "services/AdsReword.hpp"
+#include "services/ServicesRegistration.hpp"
 #include "state/SaveData.hpp"
 #include "support/TestWorld.hpp"
 

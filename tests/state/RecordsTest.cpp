@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
+#include "RecordContext.hpp"
 #include "platform/engine/AssetTypes.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/World.hpp"
-#include "RecordContext.hpp"
 #include "state/Score.hpp"
 #include "state/StageReference.hpp"
 #include "state/StateRegistration.hpp"
