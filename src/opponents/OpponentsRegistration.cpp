@@ -2,15 +2,28 @@
 
 #include <utility>
 
+#include "opponents/BackGroundScroll.hpp"
 #include "opponents/CreateEnemyManager.hpp"
+#include "opponents/DangerBand.hpp"
+#include "opponents/EneBossSetting.hpp"
+#include "opponents/EneBossUIConfig.hpp"
+#include "opponents/EneDJConfig.hpp"
 #include "opponents/EneBasicSetting.hpp"
 #include "opponents/EneBulletConfig.hpp"
 #include "opponents/EneBulletSetting.hpp"
 #include "opponents/EneMoveConfig.hpp"
 #include "opponents/EneMoveHoming.hpp"
 #include "opponents/EneRandomMoveConfig.hpp"
+#include "opponents/RandomBehaviour.hpp"
+#include "opponents/Stage2LensFlare.hpp"
+#include "opponents/Stage3Bubble.hpp"
 #include "opponents/Stage3Fish.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
+#include "platform/engine/ui/Text.hpp"
+#include "state/Score.hpp"
 
 namespace game {
 namespace {
@@ -24,6 +37,60 @@ void registerSpawner(engine::ComponentRegistry& r) {
     auto type = r.add<CreateEnemyManager>("CreateEnemyManager");
     for (const auto& list : kSpawnLists) type.field(list.field, list.list);
     addSpawnOperations(type, std::make_index_sequence<kSpawnOperationCount>{});
+}
+
+void registerBoss(engine::ComponentRegistry& r) {
+    r.add<EneBossSetting>("EneBossSetting")
+        .field("_EneHP", &EneBossSetting::_EneHP)
+        .field("_EneHPGage", &EneBossSetting::_EneHPGage)
+        .field("_Ammunition", &EneBossSetting::_Ammunition)
+        .field("_DamageEffect", &EneBossSetting::_DamageEffect)
+        .field("_KnockDownEffect", &EneBossSetting::_KnockDownEffect)
+        .field("_EneBullet", &EneBossSetting::_EneBullet)
+        .field("_FaceAnimation", &EneBossSetting::_FaceAnimation)
+        .field("_AttackAnimation", &EneBossSetting::_AttackAnimation)
+        .field("_IngameInitializer", &EneBossSetting::_IngameInitializer)
+        .field("_InGameUIManager", &EneBossSetting::_InGameUIManager)
+        .field("_PlayerBasicSetting", &EneBossSetting::_PlayerBasicSetting)
+        .field("_Score", &EneBossSetting::_Score)
+        .field("_DamageCount", &EneBossSetting::_DamageCount)
+        .field("_AmmunitionWidth", &EneBossSetting::_AmmunitionWidth)
+        .field("_BossDamge", &EneBossSetting::_BossDamge)
+        .op("EneAttack", &EneBossSetting::EneAttack)
+        .op("EneAttack02", &EneBossSetting::EneAttack02)
+        .op("EneAttack03", &EneBossSetting::EneAttack03)
+        .op("EneAttack04", &EneBossSetting::EneAttack04)
+        .op("EneAttack05", &EneBossSetting::EneAttack05)
+        .op("EneRushAttack", &EneBossSetting::EneRushAttack)
+        .op("EneRushAttack02", &EneBossSetting::EneRushAttack02)
+        .op("EneRushAttack03", &EneBossSetting::EneRushAttack03)
+        .op("EneAttackMedamaya", &EneBossSetting::EneAttackMedamaya)
+        .op("EneAttackSoundLoop", &EneBossSetting::EneAttackSoundLoop)
+        .op("CutinDamage", &EneBossSetting::CutinDamage);
+    r.add<EneBossUIConfig>("EneBossUIConfig")
+        .field("_TargetObj", &EneBossUIConfig::_TargetObj)
+        .field("_PixelCamera", &EneBossUIConfig::_PixelCamera);
+    r.add<DangerBand>("DangerBand")
+        .field("_ShowText", &DangerBand::_ShowText)
+        .field("_BossText", &DangerBand::_BossText)
+        .op("ShowTextTop", &DangerBand::ShowTextTop)
+        .op("ShowTextBottom", &DangerBand::ShowTextBottom)
+        .op("ShowTextEnd", &DangerBand::ShowTextEnd);
+    RandomBehaviour::registerBehaviour();
+}
+
+void registerScenery(engine::ComponentRegistry& r) {
+    r.add<BackGroundScroll>("BackGroundScroll")
+        .field("_MoveSpeed_Default", &BackGroundScroll::_MoveSpeed_Default)
+        .field("_MoveSpeed_Stage01", &BackGroundScroll::_MoveSpeed_Stage01)
+        .field("_MoveSpeed_Stage02", &BackGroundScroll::_MoveSpeed_Stage02)
+        .field("_MoveSpeed_Stage03", &BackGroundScroll::_MoveSpeed_Stage03)
+        .field("_MoveSpeed_Stage04", &BackGroundScroll::_MoveSpeed_Stage04)
+        .field("_MoveSpeed_Stage05", &BackGroundScroll::_MoveSpeed_Stage05)
+        .field("_MoveSpeed_Stage06", &BackGroundScroll::_MoveSpeed_Stage06)
+        .field("_MoveSpeed", &BackGroundScroll::_MoveSpeed);
+    r.add<Stage2LensFlare>("Stage2LensFlare").field("_ParameterPosX", &Stage2LensFlare::_ParameterPosX);
+    r.add<Stage3Bubble>("Stage3Bubble").field("_move_speed", &Stage3Bubble::_move_speed);
 }
 
 }  // namespace
@@ -68,6 +135,14 @@ void registerOpponents() {
         .field("_move_speed", &EneBulletConfig::_move_speed)
         .field("_WaitMoveTime", &EneBulletConfig::_WaitMoveTime);
     r.add<EneBulletSetting>("EneBulletSetting").field("_DamageEffect", &EneBulletSetting::_DamageEffect);
+    r.add<EneDJConfig>("EneDJConfig")
+        .field("_DamageEffect", &EneDJConfig::_DamageEffect)
+        .field("_DjEffect", &EneDJConfig::_DjEffect)
+        .field("_DisableBlackPanel", &EneDJConfig::_DisableBlackPanel)
+        .op("CutinDestroy", &EneDJConfig::CutinDestroy)
+        .op("DestroyEneObj", &EneDJConfig::DestroyEneObj);
+    registerBoss(r);
+    registerScenery(r);
 }
 
 }  // namespace game

@@ -1,0 +1,52 @@
+#include "opponents/EneDJConfig.hpp"
+
+#include "audio/AudioBgmManager.hpp"
+#include "audio/ManagerLookup.hpp"
+#include "opponents/EneRandomMoveConfig.hpp"
+#include "opponents/TemplateCopies.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Physics.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/engine/audio/CuePlayer.hpp"
+
+namespace game {
+
+void EneDJConfig::start() {
+    musicManager(_AudioBgmManager);
+    _EneNomalController = get<engine::Animator>();
+    _AudioPlayer = get<engine::CuePlayer>();
+    _EneRandomMoveConfig = get<EneRandomMoveConfig>();
+    if (AudioBgmManager* music = _AudioBgmManager.get()) music->PlayInTkgBgm();
+}
+
+void EneDJConfig::onTriggerEnter(engine::GameObject& other) {
+    if (other.compareTag("Player_Bullet_01") || other.compareTag("Player_Invincible") ||
+        other.compareTag("Player_Bullet_02")) {
+        if (_AudioPlayer) _AudioPlayer->play(kHitCue);
+        createCopy(world(), _DamageEffect, transform().position(), transform().rotation());
+        DestroyEneObj();
+    } else if (other.compareTag("Respawn")) {
+        DestroyEneObj();
+    }
+}
+
+void EneDJConfig::CutinDestroy() { DestroyEneObj(); }
+
+void EneDJConfig::DestroyEneObj() { startRoutine(removal()); }
+
+engine::Routine EneDJConfig::removal() {
+    if (AudioBgmManager* music = _AudioBgmManager.get()) music->StopInTkgBgm();
+    if (engine::GameObject* effect = _DjEffect.get()) effect->setActive(false);
+    if (_EneRandomMoveConfig) _EneRandomMoveConfig->_Move_Flag = false;
+    if (_EneNomalController) _EneNomalController->setBool("Flag_isDestroy", true);
+    if (auto* collider = get<engine::Collider2D>()) collider->setEnabled(false);
+    if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
+    co_await engine::seconds(0);
+    if (auto* picture = get<engine::SpriteRenderer>()) picture->setEnabled(false);
+    if (_DisableBlackPanel.operation) _DisableBlackPanel.invoke(world());
+    co_await engine::seconds(kRemovalSeconds);
+    world().destroy(gameObject());
+}
+
+}  // namespace game
