@@ -55,6 +55,7 @@ void EneBossSetting::start() {
         engine::Log::error(gameObject().name() + ": _EneHP は1以上が必要です（" + std::to_string(_EneHP) + "）");
         _EneHP = 1;
     }
+    if (!_Score) engine::Log::error(gameObject().name() + ": _Score（得点表）がありません。撃破しても得点は入りません");
     _AmmunitionWidth = _Ammunition ? _Ammunition->size().x : 0;
     _BossDamge = _AmmunitionWidth / static_cast<float>(_EneHP);
     _DamageCount = _EneHP;
