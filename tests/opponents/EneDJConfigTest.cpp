@@ -6,6 +6,9 @@
 #include "OpponentWorld.hpp"
 #include "audio/AudioBgmManager.hpp"
 #include "opponents/EneDJConfig.hpp"
+#include "opponents/EneRandomMoveConfig.hpp"
+#include "platform/engine/Animator.hpp"
+#include "support/ArtSprites.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "state/SortieRecord.hpp"
@@ -112,6 +115,25 @@ TEST_F(EneDJConfigTest, ClearedByTheCutInItLeavesWithoutCueAndTheThemeYieldsToTh
     EXPECT_EQ(count("SE_In_Ene_Zako_Destroy"), 0);
     w.seconds(1.1);
     EXPECT_EQ(dj(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DjContent, TheDjTemplateWandersDancesAndShrinksAwayWhenHit) {
+    OpponentWorld w;
+    w.content.setSpriteNames(testing_support::artSpriteNames());
+    auto& dj = w.world.instantiate("dj/Ene301_DjTKG", {0, 0});
+    EXPECT_EQ(dj.tag(), "Ene301_DjTKG");
+    EXPECT_NE(dj.get<game::EneRandomMoveConfig>(), nullptr);
+    ASSERT_NE(dj.get<game::EneDJConfig>(), nullptr);
+    EXPECT_TRUE(dj.get<game::EneDJConfig>()->_DjEffect);
+    w.frames(2);
+    EXPECT_EQ(dj.get<engine::Animator>()->currentState(), "Dance");
+    dj.get<game::EneDJConfig>()->DestroyEneObj();
+    w.frames(2);
+    EXPECT_EQ(dj.get<engine::Animator>()->currentState(), "Destroy");
 }
 
 }  // namespace
