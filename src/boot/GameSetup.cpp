@@ -3,6 +3,7 @@
 #include "audio/AudioRegistration.hpp"
 #include "battle/PlayerRegistration.hpp"
 #include "battle/SortieDriverRegistration.hpp"
+#include "battle/SpecialItemRegistration.hpp"
 #include "frontend/FrontendRegistration.hpp"
 #include "opponents/OpponentsRegistration.hpp"
 #include "platform/engine/EngineComponents.hpp"
@@ -17,6 +18,7 @@ void registerEverything() {
     registerAudio();
     registerSortieDriver();
     registerPlayer();
+    registerSpecialItems();
     registerFrontend();
     registerOpponents();
     registerServices();
