@@ -1,6 +1,7 @@
 #include "battle/PlayerBulletBase.hpp"
 
 #include "battle/InGameUIManager.hpp"
+#include "battle/PlayerShotTags.hpp"
 #include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/ObjectPool.hpp"
@@ -36,6 +37,10 @@ void PlayerBulletBase::lookUpScene() {
 }
 
 void PlayerBulletBase::PlayerBulletDestory() { world().pool().despawn(gameObject()); }
+
+std::optional<int> PlayerBulletBase::defeatedEnemy(std::string_view tag) const {
+    return _Score ? PlayerShotTags::defeatedEnemy(_Score->kinds(), tag) : std::nullopt;
+}
 
 std::int32_t PlayerBulletBase::pointsOf(int enemyNumber) const { return _Score ? _Score->points(enemyNumber) : 0; }
 

@@ -24,6 +24,16 @@ public:
         engine::FieldCodec<T>::read(object_[name], value, ctx_);
         ctx_.field = base_;
     }
+    // A field that may be left out: the value keeps what it held. True when it was there.
+    template <class T>
+    bool readIfPresent(const std::string& name, T& value) {
+        if (!object_.contains(name)) {
+            known_.insert(name);
+            return false;
+        }
+        read(name, value);
+        return true;
+    }
     // A number that must not be negative (counts, points, times).
     template <class T>
     void readNonNegative(const std::string& name, T& value) {

@@ -1,6 +1,7 @@
 #include "state/StateRecords.hpp"
 
 #include "platform/engine/AssetTypes.hpp"
+#include "state/KindCatalogue.hpp"
 #include "state/RecordTypes.hpp"
 #include "state/Score.hpp"
 #include "state/StageReference.hpp"
@@ -10,6 +11,7 @@ namespace game {
 void registerStateRecords() {
     RecordTypes& types = RecordTypes::instance();
     types.add<StageReference>("StageReference");
+    types.add<KindCatalogue>("KindCatalogue");
     types.add<Score>("Score");
     engine::AssetTypes::instance().add("record", "records", [](const nlohmann::json& file, engine::LoadContext& ctx) {
         return RecordTypes::instance().load(file, ctx);

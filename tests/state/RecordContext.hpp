@@ -25,7 +25,9 @@ public:
     void defer(std::function<void()> fn) override { fn(); }
     engine::GameObject* findObject(std::string_view) override { return nullptr; }
     engine::Call parseCall(const nlohmann::json&) override { fail("records hold no calls"); }
-    bool templateExists(const std::string&) override { return false; }
+    bool templateExists(const std::string& name) override {
+        return std::filesystem::exists(contentDir_ / "templates" / (name + ".json"));
+    }
     bool spriteExists(const std::string& name) override { return !sprites || sprites->count(name) > 0; }
     bool cueExists(const std::string&) override { return false; }
     engine::AssetRef asset(const std::string& kind, const std::string& name) override {

@@ -22,6 +22,48 @@ void readCalls(const nlohmann::json& track, const std::string& at, double length
     }
 }
 
+// "@Path:Type": the object path and the placing component type.
+std::pair<std::string, const ComponentType*> readSpawner(const nlohmann::json& track, const std::string& at,
+                                                         AnimationFileReader& in) {
+    const auto target = in.read<std::string>(track, "target", at);
+    const auto colon = target.find(':');
+    if (target.empty() || target[0] != '@' || colon == std::string::npos)
+        in.fail(at + ".target", "a spawns track targets \"@Object:Component\", got \"" + target + "\"");
+    const ComponentType* type = ComponentRegistry::instance().find(target.substr(colon + 1));
+    if (!type || !type->placing) in.fail(at + ".target", "\"" + target.substr(colon + 1) + "\" places nothing");
+    return {target.substr(1, colon - 1), type};
+}
+
+void readSpawns(const nlohmann::json& track, const std::string& at, double length, AnimationFileReader& in,
+                TimelineAsset& out) {
+    in.object(track, at, {"type", "target", "spawns"});
+    const auto [object, type] = readSpawner(track, at, in);
+    const auto& spawns = in.array(track, "spawns", at);
+    for (std::size_t i = 0; i < spawns.size(); ++i) {
+        const std::string here = AnimationFileReader::item(at, "spawns", i);
+        in.object(spawns[i], here, {"time", "spawn", "at", "repeat", "every"});
+        const auto first = in.read<double>(spawns[i], "time", here);
+        const auto what = in.read<std::string>(spawns[i], "spawn", here);
+        const auto where = in.read<Vec3>(spawns[i], "at", here);
+        const auto repeat = in.readOr<int>(spawns[i], "repeat", here, 1);
+        const auto every = in.readOr<double>(spawns[i], "every", here, 0.0);
+        if (repeat < 1 || repeat > 1000) in.fail(here + ".repeat", "a spawn repeats 1 to 1000 times");
+        if (every < 0 || (repeat > 1 && every == 0))
+            in.fail(here + ".every", "repeats need a positive interval in seconds");
+        if (first < 0 || first + every * (repeat - 1) > length)
+            in.fail(here + ".time", "every spawn must lie within the timeline (0 to its length)");
+        in.context().field = here + ".spawn";
+        const Operation& placing = out.placings.emplace_back(type->placing(what, where, in.context()));
+        for (int n = 0; n < repeat; ++n) {
+            Call c;
+            c.target = object;
+            c.type = type;
+            c.operation = &placing;
+            out.calls.push_back({first + every * n, std::move(c)});
+        }
+    }
+}
+
 void readActivation(const nlohmann::json& track, const std::string& at, AnimationFileReader& in, TimelineAsset& out) {
     in.object(track, at, {"type", "object", "spans"});
     TimelineAsset::ActivationTrack a;
@@ -84,6 +126,8 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::load(const nlohmann::json& f
         const auto type = in.read<std::string>(tracks[i], "type", at);
         if (type == "calls") {
             readCalls(tracks[i], at, out->length, in, *out);
+        } else if (type == "spawns") {
+            readSpawns(tracks[i], at, out->length, in, *out);
         } else if (type == "activation") {
             readActivation(tracks[i], at, in, *out);
             // Two tracks on one object would switch it against each other.
@@ -92,7 +136,7 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::load(const nlohmann::json& f
         } else if (type == "transform") {
             readTransform(tracks[i], at, in, *out);
         } else {
-            in.fail(at + ".type", "unknown track type \"" + type + "\" (expected calls, activation, transform)");
+            in.fail(at + ".type", "unknown track type \"" + type + "\" (expected calls, spawns, activation, transform)");
         }
     }
     std::stable_sort(out->calls.begin(), out->calls.end(),
