@@ -34,6 +34,18 @@ std::pair<std::string, const ComponentType*> readSpawner(const nlohmann::json& t
     return {target.substr(1, colon - 1), type};
 }
 
+// "at": one position, or a list of them that the repeats take in turn.
+std::vector<Vec3> readPlaces(const nlohmann::json& spawn, const std::string& at, AnimationFileReader& in) {
+    const auto& places = spawn.contains("at") ? spawn["at"] : nlohmann::json();
+    if (!places.is_array() || places.empty() || !places[0].is_array()) return {in.read<Vec3>(spawn, "at", at)};
+    std::vector<Vec3> out;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        in.context().field = AnimationFileReader::item(at, "at", i);
+        FieldCodec<Vec3>::read(places[i], out.emplace_back(), in.context());
+    }
+    return out;
+}
+
 void readSpawns(const nlohmann::json& track, const std::string& at, double length, AnimationFileReader& in,
                 TimelineAsset& out) {
     in.object(track, at, {"type", "target", "spawns"});
@@ -44,8 +56,8 @@ void readSpawns(const nlohmann::json& track, const std::string& at, double lengt
         in.object(spawns[i], here, {"time", "spawn", "at", "repeat", "every"});
         const auto first = in.read<double>(spawns[i], "time", here);
         const auto what = in.read<std::string>(spawns[i], "spawn", here);
-        const auto where = in.read<Vec3>(spawns[i], "at", here);
-        const auto repeat = in.readOr<int>(spawns[i], "repeat", here, 1);
+        const auto where = readPlaces(spawns[i], here, in);
+        const auto repeat = in.readOr<int>(spawns[i], "repeat", here, static_cast<int>(where.size()));
         const auto every = in.readOr<double>(spawns[i], "every", here, 0.0);
         if (repeat < 1 || repeat > 1000) in.fail(here + ".repeat", "a spawn repeats 1 to 1000 times");
         if (every < 0 || (repeat > 1 && every == 0))
@@ -53,13 +65,16 @@ void readSpawns(const nlohmann::json& track, const std::string& at, double lengt
         if (first < 0 || first + every * (repeat - 1) > length)
             in.fail(here + ".time", "every spawn must lie within the timeline (0 to its length)");
         in.context().field = here + ".spawn";
-        const Operation& placing = out.placings.emplace_back(type->placing(what, where, in.context()));
+        std::vector<const Operation*> placings;
+        for (const Vec3& at : where) placings.push_back(&out.placings.emplace_back(type->placing(what, at, in.context())));
         for (int n = 0; n < repeat; ++n) {
             Call c;
             c.target = object;
             c.type = type;
-            c.operation = &placing;
+            const std::size_t place = static_cast<std::size_t>(n) % placings.size();
+            c.operation = placings[place];
             out.calls.push_back({first + every * n, std::move(c)});
+            out.spawns.push_back({first + every * n, object, what, where[place]});
         }
     }
 }
@@ -141,6 +156,8 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::load(const nlohmann::json& f
     }
     std::stable_sort(out->calls.begin(), out->calls.end(),
                      [](const TimedCall& a, const TimedCall& b) { return a.time < b.time; });
+    std::stable_sort(out->spawns.begin(), out->spawns.end(),
+                     [](const TimedSpawn& a, const TimedSpawn& b) { return a.time < b.time; });
     ctx.field.clear();
     return out;
 }
