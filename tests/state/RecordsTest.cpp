@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -177,6 +176,7 @@ TEST_F(ContentRecords, AReferenceNeedsTheRecordPrefixAndAnExistingRecord) {
 }
 
 TEST(Enemy, EnemyIdReadsThreeDigitsThatParseBackToTheNumber) {
+    game::registerStateRecords();  // the number is checked against the kinds record
     RecordContext ctx;
     game::Enemy enemy;
     engine::FieldCodec<game::Enemy>::read(
