@@ -39,6 +39,12 @@ void engine::FieldCodec<game::Kind>::read(const nlohmann::json& j, game::Kind& v
     fields.readIfPresent("pooled", v.pooled_);
     fields.readIfPresent("created", v.created_);
     fields.readIfPresent("theme", v.theme_);
+    int stage = 0;
+    if (fields.readIfPresent("themeStage", stage)) {
+        if (stage < 0) fields.fail("themeStage", "a stage index is 0 or more");
+        if (v.theme_.name.empty()) fields.fail("themeStage", "a theme plays at a stage only when there is a \"theme\"");
+        v.themeStage_ = stage;
+    }
     if (v.tag_.empty() && !v.number_ && v.operations_.empty())
         fields.fail("tag", "a kind needs a tag, a number or a spawn list");
     fields.rejectOthers();

@@ -16,7 +16,7 @@ class Kind;
 // left out:
 //   {"tag": "Ene004_MrSushi", "number": 4, "points": 200, "shot": "defeats",
 //    "list": "_Ene004_MrSushi", "operations": "Ene004MrSushi",
-//    "templates": ["template:enemies/Ene004_MrSushi", …], "created": [], "theme": "cue:…"}
+//    "templates": ["template:enemies/Ene004_MrSushi", …], "created": [], "theme": "cue:…", "themeStage": 0}
 template <>
 struct engine::FieldCodec<game::Kind> {
     static void read(const nlohmann::json& j, game::Kind& v, LoadContext& ctx);
@@ -46,7 +46,9 @@ public:
     const std::vector<engine::TemplateRef>& templates() const { return templates_; }
     // Operation n places a new object instead of a pooled copy.
     bool creates(int n) const;
+    // The music of its battle, and the stage index whose boss battle plays it.
     const engine::CueRef& theme() const { return theme_; }
+    std::optional<int> themeStage() const { return themeStage_; }
 
 private:
     friend struct engine::FieldCodec<Kind>;
@@ -62,6 +64,7 @@ private:
     bool pooled_ = true;
     std::vector<int> created_;
     engine::CueRef theme_;
+    std::optional<int> themeStage_;
 };
 
 }  // namespace game

@@ -77,13 +77,18 @@ std::int32_t KindCatalogue::points(int number) const {
     return k ? k->points() : 0;
 }
 
+const engine::CueRef* KindCatalogue::bossTheme(int stage) const {
+    auto it = std::find_if(kinds_.begin(), kinds_.end(), [stage](const Kind& k) { return k.themeStage() == stage; });
+    return it == kinds_.end() ? nullptr : &it->theme();
+}
+
 }  // namespace game
 
 void engine::FieldCodec<game::KindCatalogue>::read(const nlohmann::json& j, game::KindCatalogue& v, LoadContext& ctx) {
     game::RecordFields fields(j, ctx);
     fields.read("kinds", v.kinds_);
     std::set<std::string> tags, lists, stems;
-    std::set<int> numbers;
+    std::set<int> numbers, themeStages;
     for (std::size_t i = 0; i < v.kinds_.size(); ++i) {
         const game::Kind& k = v.kinds_[i];
         const std::string at = "kinds[" + std::to_string(i) + "].";
@@ -91,6 +96,8 @@ void engine::FieldCodec<game::KindCatalogue>::read(const nlohmann::json& j, game
         if (k.number() && !numbers.insert(*k.number()).second)
             fields.fail(at + "number", "another kind has the number " + std::to_string(*k.number()));
         if (!k.list().empty() && !lists.insert(k.list()).second) fields.fail(at + "list", "another kind has the list \"" + k.list() + "\"");
+        if (k.themeStage() && !themeStages.insert(*k.themeStage()).second)
+            fields.fail(at + "themeStage", "another kind's theme plays at stage " + std::to_string(*k.themeStage()));
         if (!k.operations().empty() && !stems.insert(k.operations()).second)
             fields.fail(at + "operations", "another kind has the operations \"" + k.operations() + "\"");
     }

@@ -54,6 +54,8 @@ public:
     // The enemy number that a player's shot defeats on touching the tag.
     std::optional<int> defeatedBy(std::string_view tag) const;
     std::int32_t points(int number) const;
+    // The theme of the boss battle of a stage; nullptr when no kind has one for it.
+    const engine::CueRef* bossTheme(int stage) const;
 
 private:
     friend struct engine::FieldCodec<KindCatalogue>;

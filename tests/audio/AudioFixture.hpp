@@ -7,6 +7,7 @@
 #include "audio/AudioSeManager.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
+#include "state/StateRecords.hpp"
 #include "support/TestWorld.hpp"
 
 namespace audio_tests {
@@ -17,13 +18,15 @@ inline const char* kManagersScene = R"({"objects": [
   {"name": "AudioSeManager", "components": [{"type": "CuePlayer"}, {"type": "AudioSeManager"}]},
   {"name": "AudioSetup", "tag": "AudioManager", "components": [{"type": "ObjAudioConfig"}]}]})";
 
-// The test world (with recording audio over the game's cue sheet) and the audio managers.
+// The test world (with recording audio over the game's cue sheet, and the game's content for the
+// bosses' themes) and the audio managers.
 struct AudioWorld {
-    testing_support::TestWorld t;
+    testing_support::TestWorld t{testing_support::kGameContent};
     engine::RecordingAudio& audio = t.audio;
 
     AudioWorld() {
         game::registerAudioManagers();
+        game::registerStateRecords();
         game::StageSelectManager::registerStatics();
         engine::StaticRegistry::instance().resetAll();
     }

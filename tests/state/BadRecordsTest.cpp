@@ -36,7 +36,8 @@ json goodKinds() {
         "kinds": [
             {"tag": "Ene001_Yudetama", "number": 1, "points": 100, "shot": "defeats", "list": "_Ene001_Yudetama",
              "operations": "Ene001Yudetama", "templates": ["template:enemies/Ene001_Yudetama"]},
-            {"tag": "Ene101_Medamaya", "number": 101, "points": 5000, "shot": "stops"},
+            {"tag": "Ene101_Medamaya", "number": 101, "points": 5000, "shot": "stops", "theme": "cue:BGM_In_ThemeMedama",
+             "themeStage": 0},
             {"list": "_Gimmick_Stage03", "operations": "Stage03Gimmick", "operationCount": 9, "created": [4]}
         ]
     })");
@@ -100,6 +101,8 @@ TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {
         {"templates without operations", [] { auto f = goodKinds(); f["kinds"][0].erase("operations"); f["kinds"][0].erase("list"); return f; }, "KindCatalogue", "kinds[0].templates", "name them with"},
         {"operations without a list", [] { auto f = goodKinds(); f["kinds"][0].erase("list"); return f; }, "KindCatalogue", "kinds[0].list", "both a field name and operations"},
         {"kind of nothing", [] { auto f = goodKinds(); f["kinds"][1] = json::object(); return f; }, "KindCatalogue", "kinds[1].tag", "a tag, a number or a spawn list"},
+        {"two themes for one stage", [] { auto f = goodKinds(); f["kinds"][0]["theme"] = "cue:BGM_In_ThemeTKG"; f["kinds"][0]["themeStage"] = 0; return f; }, "KindCatalogue", "kinds[1].themeStage", "another kind's theme plays at stage 0"},
+        {"stage without a theme", [] { auto f = goodKinds(); f["kinds"][0]["themeStage"] = 1; return f; }, "KindCatalogue", "kinds[0].themeStage", "only when there is a \"theme\""},
         {"misspelt kind field", [] { auto f = goodKinds(); f["kinds"][1]["point"] = 3; return f; }, "KindCatalogue", "kinds[1].point", "unknown field"},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ public:
         file = std::move(fileName);
     }
 
-    // Unset, every sprite name passes.
+    // Unset, every sprite name passes; every cue name does.
     std::optional<std::set<std::string>> sprites;
 
     engine::World& world() override { fail("records cannot refer to objects"); }
@@ -29,7 +29,7 @@ public:
         return std::filesystem::exists(contentDir_ / "templates" / (name + ".json"));
     }
     bool spriteExists(const std::string& name) override { return !sprites || sprites->count(name) > 0; }
-    bool cueExists(const std::string&) override { return false; }
+    bool cueExists(const std::string&) override { return true; }
     engine::AssetRef asset(const std::string& kind, const std::string& name) override {
         const engine::AssetTypes::Kind* type = engine::AssetTypes::instance().find(kind);
         if (!type) return {};
