@@ -6,6 +6,7 @@
 #include "battle/PlayerBasicSetting.hpp"
 #include "battle/StageData.hpp"
 #include "frontend/BlackFadeManager.hpp"
+#include "frontend/SceneNames.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frontend/SceneNames.hpp"
 #include "opponents/TemplateCopies.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/ObjectPool.hpp"
@@ -15,7 +16,7 @@ void EneBasicSetting::start() {
     _EneNomalController = get<engine::Animator>();
     _AudioPlayer = get<engine::CuePlayer>();
     _GameOdjTag = gameObject().tag();
-    _TutorialFlag = world().activeSceneName() == "TutorialScene";
+    _TutorialFlag = world().activeSceneName() == kTutorialScene;
 }
 
 void EneBasicSetting::onSpawned() {
