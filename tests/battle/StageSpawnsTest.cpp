@@ -39,11 +39,12 @@ TEST(StageSpawns, EveryStageSpawnsTheSameEnemiesAtTheSameTimesAndPlacesAsBefore)
         SCOPED_TRACE(stage);
         const auto timeline = w.content.asset("timeline", stage).as<engine::TimelineAsset>();
         ASSERT_NE(timeline, nullptr);
-        for (const auto& c : timeline->calls)
-            if (c.call.type->name == "CreateEnemyManager")
-                EXPECT_EQ(c.call.target, "CreateEnemyManager") << "every spawn goes to the battle's spawner";
         std::size_t placings = 0;
-        for (const auto& c : timeline->calls) placings += c.call.type->name == "CreateEnemyManager";
+        for (const auto& c : timeline->calls) {
+            if (c.call.type->name != "CreateEnemyManager") continue;
+            ++placings;
+            EXPECT_EQ(c.call.target, "CreateEnemyManager") << "every spawn goes to the battle's spawner";
+        }
         EXPECT_EQ(placings, timeline->spawns.size()) << "no spawn is called without a position";
 
         const std::vector<Spawn> before = spawnsBefore(stage);

@@ -60,7 +60,8 @@ void readSpawns(const nlohmann::json& track, const std::string& at, double lengt
         const auto repeat = in.readOr<int>(spawns[i], "repeat", here, static_cast<int>(where.size()));
         const auto every = in.readOr<double>(spawns[i], "every", here, 0.0);
         if (repeat < 1 || repeat > 1000) in.fail(here + ".repeat", "a spawn repeats 1 to 1000 times");
-        if (every < 0 || (repeat > 1 && every == 0))
+        // A list of positions alone may be placed at once (a formation); repeats need time between.
+        if (every < 0 || (spawns[i].contains("repeat") && repeat > 1 && every == 0))
             in.fail(here + ".every", "repeats need a positive interval in seconds");
         if (first < 0 || first + every * (repeat - 1) > length)
             in.fail(here + ".time", "every spawn must lie within the timeline (0 to its length)");

@@ -30,9 +30,14 @@ class LoadContext;
 // Object paths are world paths ("Root/Child"), looked up when the timeline is played. A spawn
 // places what it names (an operation of the target's component type, or a template) at a world
 // position, `repeat` times `every` seconds apart; a list of positions is taken in turn, and
-// without `repeat` each is taken once. The timeline plays each placing as a call at its time.
+// without `repeat` each is taken once (all at once without `every`). The timeline plays each placing as a call at its time.
 class TimelineAsset {
 public:
+    TimelineAsset() = default;
+    // The spawns' calls point into `placings`, so a copy would point into the original.
+    TimelineAsset(const TimelineAsset&) = delete;
+    TimelineAsset& operator=(const TimelineAsset&) = delete;
+
     struct TimedCall {
         double time;
         Call call;
