@@ -17,7 +17,7 @@ std::optional<KindCatalogue::SpawnOperation> lookUp(const KindCatalogue& kinds, 
 
 }  // namespace
 
-std::string CreateEnemyManager::placeable(const KindCatalogue& kinds, const std::string& what) {
+std::string CreateEnemyManager::placingProblem(const KindCatalogue& kinds, const std::string& what) {
     if (lookUp(kinds, what)) return {};
     return what.rfind(kTemplatePrefix, 0) == 0 ? "no kind of records/Kinds.json lists \"" + what + "\""
                                                : "no spawn operation \"" + what + "\" in records/Kinds.json";
@@ -29,7 +29,7 @@ std::optional<KindCatalogue::SpawnOperation> CreateEnemyManager::resolve(const s
         return std::nullopt;
     }
     auto operation = lookUp(*_Kinds, what);
-    if (!operation) engine::Log::error("CreateEnemyManager: " + placeable(*_Kinds, what) + "。何も出しません。");
+    if (!operation) engine::Log::error("CreateEnemyManager: " + placingProblem(*_Kinds, what) + "。何も出しません。");
     return operation;
 }
 

@@ -23,8 +23,8 @@ public:
     // The named operation, or the operation whose template this is ("template:…"), at `at`.
     void spawnAt(const std::string& what, engine::Vec3 at);
 
-    // Whether a catalogue knows `what` as an operation or a template; why not, when it does not.
-    static std::string placeable(const KindCatalogue& kinds, const std::string& what);
+    // Why a catalogue cannot place `what` (as an operation or a template); empty when it can.
+    static std::string placingProblem(const KindCatalogue& kinds, const std::string& what);
 
 private:
     std::optional<KindCatalogue::SpawnOperation> resolve(const std::string& what) const;

@@ -37,7 +37,7 @@ const engine::Operation* namedSpawn(const std::string& name, engine::LoadContext
 }
 
 engine::Operation placing(const std::string& what, engine::Vec3 at, engine::LoadContext& ctx) {
-    if (const std::string problem = CreateEnemyManager::placeable(*kindsOf(ctx), what); !problem.empty())
+    if (const std::string problem = CreateEnemyManager::placingProblem(*kindsOf(ctx), what); !problem.empty())
         ctx.fail(problem);
     return {what, [what, at](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawnAt(what, at); }};
 }

@@ -34,7 +34,7 @@ void engine::FieldCodec<game::Kind>::read(const nlohmann::json& j, game::Kind& v
     if (v.operationCount_ > 999) fields.fail("operationCount", "operations are numbered with three digits");
     if (v.operations_.empty() != v.list_.empty())
         fields.fail(v.list_.empty() ? "list" : "operations", "a spawn list has both a field name and operations");
-    if (v.operations_.empty() && (v.operationCount_ > 0))
+    if (v.operations_.empty() && v.operationCount_ > 0)
         fields.fail("templates", "templates are placed through operations: name them with \"list\" and \"operations\"");
     fields.readIfPresent("pooled", v.pooled_);
     fields.readIfPresent("created", v.created_);
