@@ -6,7 +6,6 @@
 #include "battle/PlayerBasicSetting.hpp"
 #include "battle/StageData.hpp"
 #include "frontend/BlackFadeManager.hpp"
-#include "frontend/SceneNames.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"
@@ -16,6 +15,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Analytics.hpp"
 #include "services/ResultUIManager.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 namespace {

@@ -2,13 +2,13 @@
 
 #include "battle/InGameUIManager.hpp"
 #include "battle/PlayerShotTags.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "state/SaveData.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 namespace {

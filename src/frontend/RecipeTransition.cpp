@@ -2,17 +2,13 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/ManagerLookup.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
-
-void RecipeTransition::registerStatics() {
-    engine::StaticRegistry::instance().bind("RecipeTransition._ShopFromTitle", _ShopFromTitle, 0);
-}
 
 void RecipeTransition::start() {
     musicManager(_AudioBgmManager);

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "frontend/SceneNames.hpp"
 #include "opponents/TemplateCopies.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 

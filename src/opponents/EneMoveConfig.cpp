@@ -1,10 +1,10 @@
 #include "opponents/EneMoveConfig.hpp"
 
-#include "frontend/SceneNames.hpp"
 #include "opponents/EneBasicSetting.hpp"
 #include "opponents/Flight.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 

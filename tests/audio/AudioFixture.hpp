@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "audio/AudioBgmManager.hpp"
-#include "audio/AudioManagers.hpp"
+#include "audio/AudioRegistration.hpp"
 #include "audio/AudioSeManager.hpp"
-#include "frontend/StageSelectManager.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
-#include "state/StateRecords.hpp"
+#include "state/SortieRecord.hpp"
+#include "state/StateRegistration.hpp"
 #include "support/TestWorld.hpp"
 
 namespace audio_tests {
@@ -25,9 +25,8 @@ struct AudioWorld {
     engine::RecordingAudio& audio = t.audio;
 
     AudioWorld() {
-        game::registerAudioManagers();
-        game::registerStateRecords();
-        game::StageSelectManager::registerStatics();
+        game::registerAudio();
+        game::registerState();  // the sortie record, and the kinds record for the bosses' themes
         engine::StaticRegistry::instance().resetAll();
     }
     void frames(int n) { t.frames(n); }

@@ -5,14 +5,14 @@
 #include <set>
 #include <string>
 
+#include "RecordContext.hpp"
 #include "platform/engine/AssetTypes.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/World.hpp"
-#include "RecordContext.hpp"
 #include "state/Score.hpp"
 #include "state/StageReference.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 
 using game::EnemyType;
 using game::Score;
@@ -23,7 +23,7 @@ namespace {
 
 class ContentRecords : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { game::registerStateRecords(); }
+    static void SetUpTestSuite() { game::registerState(); }
 
     // Loaded the way components get them: a "record:…" field value.
     template <class T>
@@ -176,7 +176,7 @@ TEST_F(ContentRecords, AReferenceNeedsTheRecordPrefixAndAnExistingRecord) {
 }
 
 TEST(Enemy, EnemyIdReadsThreeDigitsThatParseBackToTheNumber) {
-    game::registerStateRecords();  // the number is checked against the kinds record
+    game::registerState();  // the number is checked against the kinds record
     RecordContext ctx;
     game::Enemy enemy;
     engine::FieldCodec<game::Enemy>::read(
@@ -216,7 +216,7 @@ struct StageBoard : engine::Component {
 }  // namespace
 
 TEST(SharedRecords, EveryConsumerGetsTheOneInstanceTheContentLoaded) {
-    game::registerStateRecords();
+    game::registerState();
     engine::ComponentRegistry::instance()
         .add<StageBoard>("StageBoard")
         .field("_StageReference", &StageBoard::_StageReference)
