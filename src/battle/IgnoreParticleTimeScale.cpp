@@ -39,11 +39,13 @@ void advanceParticles(engine::GameObject& object, float dt) {
 void IgnoreParticleTimeScale::start() { _ActiveSceneName = world().activeSceneName(); }
 
 void IgnoreParticleTimeScale::update() {
+    if (resumed_) return;
     if (world().time().timeScale() != 0) world().time().setTimeScale(0);
     if (engine::GameObject* root = _ParticleSystemRoot.get()) advanceParticles(*root, world().time().unscaledDeltaTime());
 }
 
 void IgnoreParticleTimeScale::EneAllErase() {
+    resumed_ = true;
     world().time().setTimeScale(1);
     switch (ItemSelect::_Sortie_02) {
         case 6: callOn(kPlayerObject, "PlayerBasicSetting", "onUseItemID06"); break;

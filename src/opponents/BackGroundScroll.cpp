@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/engine/World.hpp"
+#include "state/SceneNames.hpp"
 #include "state/SortieRecord.hpp"
 
 namespace game {
@@ -17,9 +18,9 @@ constexpr float BackGroundScroll::*kStageSpeeds[] = {
 void BackGroundScroll::start() {
     _rectTransform = &transform();
     const std::string& scene = world().activeSceneName();
-    if (scene == "StageSelectScene") {
+    if (scene == kStageSelectScene) {
         _MoveSpeed = 0;
-    } else if (scene == "InGameScene") {
+    } else if (scene == kInGameScene) {
         // A stage without a speed of its own keeps the speed the layer has.
         const std::int32_t stage = SortieRecord::current().stageIndex;
         if (stage >= 0 && static_cast<std::size_t>(stage) < std::size(kStageSpeeds))

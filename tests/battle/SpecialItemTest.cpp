@@ -29,7 +29,7 @@ struct SpecialItemTest : ::testing::Test {
     void start(const char* scene, int item) {
         game::ItemSelect::_Sortie_02 = item;
         w.content.addTemplate("test/Enemy001", R"({"name": "E1", "tag": "Ene001_Yudetama", "components": [
-            {"type": "Body2D", "velocity": [-0.5, 0]}, {"type": "BoxCollider", "size": [0.5, 0.5], "layer": 8}]})");
+            {"type": "Body2D"}, {"type": "BoxCollider", "size": [0.5, 0.5], "layer": 8}]})");
         w.content.addTemplate("test/Enemy005", R"({"name": "E5", "tag": "Ene005_Yudetama", "components": [
             {"type": "Body2D"}, {"type": "BoxCollider", "size": [0.5, 0.5], "layer": 8}]})");
         w.content.addTemplate("test/Bullet", R"({"name": "B", "tag": "Ene_Bullet_02", "components": [
@@ -50,7 +50,7 @@ struct SpecialItemTest : ::testing::Test {
         const auto cues = w.cues();
         return static_cast<int>(std::count(cues.begin(), cues.end(), cue));
     }
-    std::int32_t points(int number) const {
+    std::int32_t points(int number) {
         return w.content.asset("record", "Score").as<game::Score>()->points(number);
     }
     // Runs until the cut-in has resumed the battle.
@@ -91,6 +91,7 @@ TEST_F(SpecialItemTest, ScreenClearTakesEveryEnemyAndTheDjAndScoresAndCountsThem
 TEST_F(SpecialItemTest, TheBattleStandsStillDuringTheCutInWhileItsParticlesMove) {
     start("InGameScene", 4);
     auto& enemy = w.world.pool().spawn("test/Enemy001", {1, 0});
+    enemy.get<engine::Body2D>()->setVelocity({-0.5f, 0});
     w.frames(1);
     button().onCutinButton();
     w.frames(2);
