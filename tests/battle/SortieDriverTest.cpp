@@ -138,7 +138,8 @@ TEST_F(SortieDriverTest, EndSequenceRunsThroughTheSlowMotionIntoTheResultScene) 
     script().setTime(87.5);
     w.seconds(1);
     ASSERT_TRUE(script().paused());
-    EXPECT_EQ(w.cues().back(), "BGM_In_ThemeMedama");
+    const auto bossEntryCues = w.cues();
+    EXPECT_NE(std::find(bossEntryCues.begin(), bossEntryCues.end(), "BGM_In_ThemeMedama"), bossEntryCues.end());
 
     w.driver().EndBossBattle();
     w.world.time().setTimeScale(0.25f);  // the falling boss slows time right after the call

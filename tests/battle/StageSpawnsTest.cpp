@@ -47,11 +47,28 @@ TEST(StageSpawns, EveryStageSpawnsTheSameEnemiesAtTheSameTimesAndPlacesAsBefore)
         }
         EXPECT_EQ(placings, timeline->spawns.size()) << "no spawn is called without a position";
 
+        // The waves as before; the DJ and the boss came later, the boss after every wave.
+        std::vector<const engine::TimelineAsset::TimedSpawn*> waves;
+        std::vector<std::string> specials;
+        for (const auto& spawn : timeline->spawns) {
+            const auto operation = kinds->operation(spawn.what);
+            ASSERT_TRUE(operation) << spawn.what;
+            const int number = operation->kind->number().value_or(0);
+            if (number > 100) specials.push_back(std::to_string(number));
+            else waves.push_back(&spawn);
+            if (number > 100 && number < 200) {
+                for (const auto& other : timeline->spawns) EXPECT_LE(other.time, spawn.time) << "the boss comes last";
+            }
+        }
+        ASSERT_EQ(specials.size(), 2u);
+        EXPECT_EQ(specials[0], "301");
+        EXPECT_EQ(specials[1].front(), '1');
+
         const std::vector<Spawn> before = spawnsBefore(stage);
-        ASSERT_EQ(timeline->spawns.size(), before.size());
+        ASSERT_EQ(waves.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(i);
-            const auto& now = timeline->spawns[i];
+            const auto& now = *waves[i];
             const auto operation = kinds->operation(now.what);
             ASSERT_TRUE(operation) << now.what;
             ASSERT_NE(operation->templateRef(), nullptr) << now.what;

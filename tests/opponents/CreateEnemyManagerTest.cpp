@@ -25,6 +25,8 @@ const std::map<std::string, std::pair<std::string, int>> kListOfStem{
     {"Ene003Nitamago", {"_Ene003_Nitamago", 5}}, {"Ene004MrSushi", {"_Ene004_MrSushi", 3}},
     {"Ene005Yudetama", {"_Ene005_Yudetama", 5}}, {"Ene006Tamagoya", {"_Ene006_Tamagoya", 5}},
     {"Ene007Nitamago", {"_Ene007_Nitamago", 5}}, {"Ene008MrSushi", {"_Ene008_MrSushi", 3}},
+    {"Ene101Medamaya", {"_Ene101_Medamaya", 1}}, {"Ene102Princess", {"_Ene102_Princess", 1}},
+    {"Ene103Carbonara", {"_Ene103_Carbonara", 1}},
     {"Ene301DjTKG", {"_Ene301_DjTKG", 3}},       {"Stage01Gimmick", {"_Gimmick_Stage01", 6}},
     {"Stage02Gimmick", {"_Gimmick_Stage02", 6}}, {"Stage03Gimmick", {"_Gimmick_Stage03", 9}},
 };
@@ -95,7 +97,7 @@ TEST_F(CreateEnemyManagerTest, EveryOperationPlacesTheNthTemplateOfItsListPooled
         seen.insert(name);
 
         const std::string expected = "list/" + field + "/" + std::to_string(n);
-        const bool created = m[1] == "Ene301DjTKG" || name == "Stage03Gimmick004";
+        const bool created = m[1] == "Ene301DjTKG" || name.rfind("Ene1", 0) == 0 || name == "Stage03Gimmick004";
         const std::size_t before = copies();
         call(s, name);
         EXPECT_EQ(copies(), before + 1);
@@ -109,7 +111,7 @@ TEST_F(CreateEnemyManagerTest, EveryOperationPlacesTheNthTemplateOfItsListPooled
     int total = 0;
     for (const auto& [stem, list] : kListOfStem) total += list.second;
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(total)) << "each operation once, none missing";
-    EXPECT_EQ(total, 60) << "5, 5, 5, 3, 5, 5, 5, 3, 3, 6, 6 and 9";
+    EXPECT_EQ(total, 63) << "5, 5, 5, 3, 5, 5, 5, 3, one per boss, 3, 6, 6 and 9";
     EXPECT_TRUE(engine::Log::lines().empty());
 }
 

@@ -82,7 +82,8 @@ TEST(OpponentContent, KindsFillEveryEnemyListAsFarAsItsOperationsGo) {
     ASSERT_NE(kinds, nullptr);
     std::size_t enemyLists = 0;
     for (const auto& kind : kinds->kinds()) {
-        if (kind.list().rfind("_Ene", 0) != 0 || kind.list() == "_Ene301_DjTKG") continue;
+        // The DJ and the bosses are of templates/dj and templates/bosses.
+        if (kind.list().rfind("_Ene", 0) != 0 || kind.number() > 100) continue;
         SCOPED_TRACE(kind.list());
         ++enemyLists;
         ASSERT_EQ(kind.templates().size(), static_cast<std::size_t>(kind.operationCount()));
