@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/TriggerShape.hpp"
+
+namespace engine {
+
+// One collider taking part in a step.
+struct TriggerProxy {
+    PlacedShape shape;
+    Bounds bounds;
+    std::uint16_t category;  // the bit of its layer
+    std::uint16_t mask;      // the layers it may touch
+    // What it rests on: shapes of one body never touch, nor do two resting on nothing (null).
+    const void* body;
+
+    bool mayTouch(const TriggerProxy& o) const {
+        return (mask & o.category) && (o.mask & category) && body != o.body;
+    }
+};
+
+// The broad phase for triggers: a hashed uniform grid with cells about one collider across, so
+// nothing limits where things may be. Colliders many cells wide are tried against all the others.
+class TriggerGrid {
+public:
+    using Pair = std::pair<std::uint32_t, std::uint32_t>;
+    // Every pair of proxies that may touch and do, as indices with the lower first, each once.
+    void findPairs(const std::vector<TriggerProxy>& proxies, std::vector<Pair>& out);
+
+private:
+    struct Cell {
+        std::int32_t x, y;
+    };
+    struct Entry {
+        Cell cell;
+        std::uint32_t proxy;
+    };
+    void chooseCellSize(const std::vector<TriggerProxy>& proxies);
+    Cell cellOf(float x, float y) const;
+    std::uint32_t bucketOf(Cell c) const;
+    void fillBuckets(const std::vector<TriggerProxy>& proxies);
+    void pairsInBuckets(const std::vector<TriggerProxy>& proxies, std::vector<Pair>& out) const;
+    void pairsOfLarge(const std::vector<TriggerProxy>& proxies, std::vector<Pair>& out) const;
+
+    float inverseCell_ = 1;
+    std::uint32_t bucketMask_ = 0;
+    std::vector<float> extents_;
+    std::vector<Cell> firstCells_;  // each proxy's lowest cell, which decides where a pair is found
+    std::vector<Entry> entries_;
+    std::vector<Entry> sorted_;
+    std::vector<std::uint32_t> bucketStarts_;
+    std::vector<std::uint32_t> filled_;
+    std::vector<std::uint32_t> large_;
+    std::vector<bool> isLarge_;
+};
+
+}  // namespace engine
