@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/Physics.hpp"
+#include "platform/engine/Time.hpp"
 #include "platform/engine/Tween.hpp"
 #include "platform/engine/World.hpp"
 
@@ -76,8 +77,13 @@ public:
             bodies_.push_back(body);
         }
     }
+    // Steps as often as the engine does: on its fixed step, not every frame.
     void frame() {
-        world_.Step(kFrame, 4, 2);
+        sinceStep_ += kFrame;
+        while (sinceStep_ + 1e-9 >= engine::Time::kFixedStep) {
+            sinceStep_ -= engine::Time::kFixedStep;
+            world_.Step(static_cast<float>(engine::Time::kFixedStep), 4, 2);
+        }
         for (b2Body* b : bodies_)
             if (b->GetPosition().x < kLeftEdge) b->SetTransform({kRightEdge, b->GetPosition().y}, 0);
     }
@@ -91,6 +97,7 @@ private:
     b2World world_;
     Listener listener_;
     std::vector<b2Body*> bodies_;
+    double sinceStep_ = 0;
 };
 
 double secondsOf(auto&& work) {
@@ -106,7 +113,7 @@ void BM_FrameWithMovingColliders(benchmark::State& state) {
     fillMovers(world, static_cast<int>(state.range(0)));
     for (int i = 0; i < kWarmUpFrames; ++i) world.tick(kFrame);
     Box2dCrowd box2d(world);
-    box2d.frame();  // makes its contacts, as a running world has them
+    for (int i = 0; i < 3; ++i) box2d.frame();  // makes its contacts, as a running world has them
     double box2dSeconds = 0, engineSeconds = 0;
     for (auto _ : state) {
         const double engineFrame = secondsOf([&] { world.tick(kFrame); });

@@ -16,9 +16,8 @@ struct TriggerProxy {
     // What it rests on: shapes of one body never touch, nor do two resting on nothing (null).
     const void* body;
 
-    bool mayTouch(const TriggerProxy& o) const {
-        return (mask & o.category) && (o.mask & category) && body != o.body;
-    }
+    bool layersMeet(const TriggerProxy& o) const { return (mask & o.category) && (o.mask & category); }
+    bool mayTouch(const TriggerProxy& o) const { return layersMeet(o) && body != o.body; }
 };
 
 // The broad phase for triggers: a hashed uniform grid with cells about one collider across, so
@@ -35,6 +34,7 @@ private:
     };
     struct Entry {
         Cell cell;
+        std::uint32_t bucket;
         std::uint32_t proxy;
     };
     void chooseCellSize(const std::vector<TriggerProxy>& proxies);
@@ -42,12 +42,16 @@ private:
     std::uint32_t bucketOf(Cell c) const;
     void fillBuckets(const std::vector<TriggerProxy>& proxies);
     void pairsInBuckets(const std::vector<TriggerProxy>& proxies, std::vector<Pair>& out) const;
+    void pairsBetween(const std::vector<TriggerProxy>& proxies, std::uint32_t begin, std::uint32_t end,
+                      std::uint32_t otherBegin, std::uint32_t otherEnd, std::vector<Pair>& out) const;
     void pairsOfLarge(const std::vector<TriggerProxy>& proxies, std::vector<Pair>& out) const;
 
     float inverseCell_ = 1;
     std::uint32_t bucketMask_ = 0;
     std::vector<float> extents_;
     std::vector<Cell> firstCells_;  // each proxy's lowest cell, which decides where a pair is found
+    std::vector<std::uint32_t> byLayer_;  // proxies in the order of their layers
+    std::vector<std::uint32_t> layerStarts_;
     std::vector<Entry> entries_;
     std::vector<Entry> sorted_;
     std::vector<std::uint32_t> bucketStarts_;
