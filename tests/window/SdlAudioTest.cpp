@@ -84,6 +84,23 @@ TEST_F(SdlAudioTest, CuePlaysOnAChannelForItsLengthAtItsCategoryVolume) {
     EXPECT_EQ(audio->output().voiceCount(), 0u);
 }
 
+TEST_F(SdlAudioTest, LettingGoKeepsWhatIsNamedOrPlayingAndReloadsTheRestWhenAsked) {
+    const CueHandle effect = audio->play(se, "SE_Beep");
+    EXPECT_EQ(audio->output().loadedCount(), 1u);
+    audio->releaseExcept({});
+    EXPECT_EQ(audio->output().loadedCount(), 1u) << "still sounding";
+    audio->update(0.6f);
+    EXPECT_EQ(audio->status(effect), CueStatus::Removed);
+    audio->releaseExcept({"PauseLoop"});
+    EXPECT_EQ(audio->output().loadedCount(), 1u) << "an action cue keeps the sounds it acts on";
+    audio->releaseExcept({"SE_Gone"});
+    EXPECT_EQ(audio->output().loadedCount(), 0u);
+    const CueHandle again = audio->play(se, "SE_Beep");
+    EXPECT_EQ(audio->status(again), CueStatus::Playing);
+    EXPECT_EQ(audio->output().voiceCount(), 1u) << "loaded again and heard";
+    EXPECT_EQ(audio->output().loadedCount(), 1u);
+}
+
 TEST_F(SdlAudioTest, SeveralCuesAtOnceOnOnePlayer) {
     std::vector<CueHandle> hs;
     for (int i = 0; i < 40; ++i) hs.push_back(audio->play(se, "SE_Beep"));  // more than the first channels

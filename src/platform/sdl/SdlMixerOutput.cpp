@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -47,6 +48,27 @@ Mix_Chunk* SdlMixerOutput::chunk(const std::string& sound) {
     if (!c) Log::warning("[Audio] sound \"" + sound + "\" cannot be loaded from " + file.string() + ", it plays silently: " + Mix_GetError());
     chunks_[sound] = c;
     return c;
+}
+
+void SdlMixerOutput::releaseExcept(const std::set<std::string>& keep) {
+    std::set<Mix_Chunk*> playing;
+    for (const auto& [id, v] : voices_)
+        if (Mix_Playing(v.channel)) playing.insert(Mix_GetChunk(v.channel));
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        // Sounds that failed stay listed, so that they are logged only once.
+        if (!it->second || keep.count(it->first) || playing.count(it->second)) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second);
+        it = chunks_.erase(it);
+    }
+}
+
+std::size_t SdlMixerOutput::loadedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, c] : chunks_) n += c != nullptr;
+    return n;
 }
 
 int SdlMixerOutput::freeChannel() {

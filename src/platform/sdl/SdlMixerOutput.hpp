@@ -14,7 +14,8 @@ namespace engine {
 class AssetCatalog;
 
 // Makes the cue engine's voices audible on SDL_mixer: each voice one mixer channel, its sound
-// loaded from the built WAV files on first use. Works on any device SDL opens, its dummy driver
+// loaded from the built files (WAV effects, Ogg songs) on first use and let go when a new scene
+// no longer names it. Works on any device SDL opens, its dummy driver
 // included; without a device, or for a sound whose file is missing (logged once), the voice is
 // silent and the cue engine still keeps its time.
 class SdlMixerOutput : public AudioOutput {
@@ -30,6 +31,11 @@ public:
     void stop(CueHandle voice) override;
     // A further factor on a voice's gain (its player's control value), 0–1.
     void setDim(CueHandle voice, float factor);
+
+    // Lets go of the loaded sounds whose names are not in keep and that no channel is playing.
+    void releaseExcept(const std::set<std::string>& keep);
+    // Sounds held in memory.
+    std::size_t loadedCount() const;
 
     bool deviceOpen() const { return open_; }
     // The voices now sounding on a channel.
