@@ -6,6 +6,7 @@
 #include "platform/engine/Handle.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/TriggerGrid.hpp"
+#include "platform/engine/TriggerProxy.hpp"
 #include "platform/engine/TriggerShape.hpp"
 
 namespace engine {

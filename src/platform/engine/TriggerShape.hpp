@@ -14,24 +14,4 @@ struct TriggerShape {
     float radius = 0;  // a circle's radius, or how far a box's corners are rounded
 };
 
-struct Bounds {
-    float minX, minY, maxX, maxY;
-    bool overlaps(const Bounds& o) const {
-        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
-    }
-};
-
-// A shape put at a place and angle in the world.
-struct PlacedShape {
-    TriggerShape::Kind kind;
-    Vec2 center;
-    Vec2 half;
-    float radius;
-    float cos, sin;  // a box's axes
-
-    static PlacedShape at(const TriggerShape& shape, Vec2 position, float radians);
-    Bounds bounds() const;
-    bool overlaps(const PlacedShape& other) const;
-};
-
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/engine/TriggerShape.hpp"
+#include "platform/engine/PlacedShape.hpp"
 
 #include <algorithm>
 #include <cmath>
