@@ -7,6 +7,7 @@
 #include "battle/StageData.hpp"
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/StageSelectManager.hpp"
+#include "opponents/PP.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
@@ -55,6 +56,8 @@ void IngameInitializer::start() {
     ChangeBgCanvas();
     timeline_->play(_InGameTimeLine[static_cast<std::size_t>(_StageID)]);
     engine::Log::info("ステージ名：" + stageName() + "　を開始します！");
+    if (_StageID == kRipplingStage)
+        if (PP* ripple = _PostProcessCamera.get()) ripple->EnableDIsplaceAnimatedFlag();
     if (engine::GameObject* lighting = _StageLighting[static_cast<std::size_t>(_StageID)].get()) lighting->setActive(true);
     if (auto* analytics = world().service<services::Analytics>()) analytics->levelStart("stage" + std::to_string(_StageID + 1));
 }

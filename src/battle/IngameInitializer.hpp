@@ -19,6 +19,7 @@ namespace game {
 class AudioBgmManager;
 class AudioSeManager;
 class BlackFadeManager;
+class PP;
 class StageData;
 
 // The driver of one sortie in the battle scene: prepares the chosen stage, resets the sortie
@@ -26,6 +27,8 @@ class StageData;
 // script calls, and once the boss has fallen runs the end sequence into the result scene.
 class IngameInitializer : public engine::Component {
 public:
+    static constexpr std::int32_t kRipplingStage = 1;
+
     // Editor fields.
     bool _DebugStart = false;
     std::int32_t _DebugStageID = 0;
@@ -37,6 +40,8 @@ public:
     // Elements 0, 1 and 2 of each are the renderers of one background layer.
     std::vector<engine::ComponentHandle<engine::SpriteRenderer>> _BgBackScreen_01, _BgBackScreen_02,
         _BgBackScreen_03;
+    // The battle camera's rippling screen, switched on for the second stage.
+    engine::ComponentHandle<PP> _PostProcessCamera;
 
     // Set at start.
     std::int32_t _StageID = 0;

@@ -4,6 +4,7 @@
 #include "battle/StageData.hpp"
 #include "battle/TimeLineManager.hpp"
 #include "frontend/BlackFadeManager.hpp"
+#include "opponents/PP.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/TimelineAsset.hpp"
@@ -27,6 +28,7 @@ void registerSortieDriver() {
         .field("_BgBackScreen_01", &IngameInitializer::_BgBackScreen_01)
         .field("_BgBackScreen_02", &IngameInitializer::_BgBackScreen_02)
         .field("_BgBackScreen_03", &IngameInitializer::_BgBackScreen_03)
+        .field("_PostProcessCamera", &IngameInitializer::_PostProcessCamera)
         .op("InitializeDefeatCount", &IngameInitializer::InitializeDefeatCount)
         .op("ChangeBgCanvas", &IngameInitializer::ChangeBgCanvas)
         .op("StartBossBattle", &IngameInitializer::StartBossBattle)

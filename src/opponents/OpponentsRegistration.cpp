@@ -16,14 +16,19 @@
 #include "opponents/EneMoveConfig.hpp"
 #include "opponents/EneMoveHoming.hpp"
 #include "opponents/EneRandomMoveConfig.hpp"
+#include "opponents/PP.hpp"
 #include "opponents/RandomBehaviour.hpp"
 #include "opponents/Stage2LensFlare.hpp"
 #include "opponents/Stage3Bubble.hpp"
 #include "opponents/Stage3Fish.hpp"
+#include "opponents/SubImageColor.hpp"
+#include "opponents/SubSpriteColor.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/LoadContext.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "state/KindCatalogue.hpp"
@@ -114,6 +119,16 @@ void registerScenery(engine::ComponentRegistry& r) {
         .field("_MoveSpeed", &BackGroundScroll::_MoveSpeed);
     r.add<Stage2LensFlare>("Stage2LensFlare").field("_ParameterPosX", &Stage2LensFlare::_ParameterPosX);
     r.add<Stage3Bubble>("Stage3Bubble").field("_move_speed", &Stage3Bubble::_move_speed);
+    r.add<PP>("PP")
+        .field("_DIsplaceAnimated_Flag", &PP::_DIsplaceAnimated_Flag)
+        .field("_ShortAnimated_Flag", &PP::_ShortAnimated_Flag)
+        .field("_MagnitudeParameter", &PP::_MagnitudeParameter)
+        .op("EnableDIsplaceAnimatedFlag", &PP::EnableDIsplaceAnimatedFlag);
+    r.add<SubSpriteColor>("SubSpriteColor").field("_SubSprite", &SubSpriteColor::_SubSprite);
+    r.add<SubImageColor>("SubImageColor")
+        .field("_SubImage", &SubImageColor::_SubImage)
+        .field("_SubObj", &SubImageColor::_SubObj)
+        .field("_Carubo_Flag", &SubImageColor::_Carubo_Flag);
 }
 
 }  // namespace

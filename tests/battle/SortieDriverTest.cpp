@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BattleWorld.hpp"
+#include "opponents/PP.hpp"
 #include "battle/PlayerBasicSetting.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "frontend/StageSelectManager.hpp"
@@ -207,3 +208,14 @@ TEST_F(SortieDriverTest, AStageIndexBeyondTheStageListsStopsTheStartUp) {
 }
 
 }  // namespace
+
+TEST_F(SortieDriverTest, OnlyTheSecondStageRipplesFromTheStart) {
+    for (int stage : {0, 1, 2}) {
+        SCOPED_TRACE(stage);
+        sortie(stage);
+        w.seconds(1);
+        const auto& pp = *w.object("Pixel").get<game::PP>();
+        EXPECT_EQ(pp._DIsplaceAnimated_Flag, stage == 1);
+        EXPECT_EQ(pp._MagnitudeParameter > 0, stage == 1);
+    }
+}

@@ -2,7 +2,11 @@
 
 #include "OpponentWorld.hpp"
 #include "opponents/BackGroundScroll.hpp"
+#include "opponents/PP.hpp"
 #include "opponents/Stage2LensFlare.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "state/SaveData.hpp"
 #include "state/SortieRecord.hpp"
 
 using opponent_tests::OpponentWorld;
@@ -93,6 +97,77 @@ TEST(Stage2LensFlareTest, DriftsFromFiveToMinusFiveOverThirtySecondsKeepingItsHe
     EXPECT_NEAR(flare.transform().position().x, -5, 0.1);
     w.seconds(0.2);
     EXPECT_GT(flare.transform().position().x, 4.5f) << "and starts over";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PPTest, RipplesForEverWhenSwitchedOnBeforeOrAfterItStarts) {
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "switched on first" : "started first");
+        OpponentWorld w;
+        w.scene("InGameScene", R"({"objects": [{"name": "Pixel", "components": [{"type": "PP"}]}]})");
+        auto& pp = w.component<game::PP>("Pixel");
+        if (before) pp.EnableDIsplaceAnimatedFlag();
+        w.frames(1);
+        if (!before) pp.EnableDIsplaceAnimatedFlag();
+        w.seconds(2);
+        EXPECT_NEAR(pp._MagnitudeParameter, 0.01f, 0.001);
+        w.seconds(2);
+        EXPECT_NEAR(pp._MagnitudeParameter, 0, 0.001) << "and back";
+        w.seconds(1);
+        EXPECT_GT(pp._MagnitudeParameter, 0.002f);
+        const float beforeFrame = pp._MagnitudeParameter;
+        w.frames(1);
+        EXPECT_EQ(pp._EffectMaterial.at("_Magnitude"), beforeFrame) << "the pass reads it every frame, before the tweens move it";
+    }
+}
+
+TEST(PPTest, TheStartRippleDiesAwayOnlyInTheSecondStage) {
+    for (int stage : {0, 1}) {
+        SCOPED_TRACE(stage);
+        OpponentWorld w;
+        game::SortieRecord::current().stageIndex = stage;
+        w.scene("InGameScene", R"({"objects": [{"name": "Pixel", "components": [{"type": "PP", "_ShortAnimated_Flag": true}]}]})");
+        auto& pp = w.component<game::PP>("Pixel");
+        w.frames(1);
+        EXPECT_NEAR(pp._MagnitudeParameter, stage == 1 ? 0.015f : 0, 0.001);
+        w.seconds(3.1);
+        EXPECT_EQ(pp._MagnitudeParameter, 0);
+    }
+}
+
+TEST(ColourFollowersTest, DecorationsTakeTheColourTheirButtonOrSpriteShows) {
+    OpponentWorld w;
+    w.scene("S", R"({"objects": [
+        {"name": "Egg", "components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0.5, 1]},
+          {"type": "SubSpriteColor", "_SubSprite": ["@Egg/Hat"]}], "children": [{"name": "Hat", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Button", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [1, 1, 0, 1]},
+            {"type": "Button", "interactable": false},
+            {"type": "SubImageColor", "_SubImage": ["@UI/Button/Ribbon"], "_SubObj": ["@UI/Button/Crown", "@UI/Button/Cape"], "_Carubo_Flag": true}],
+           "children": [{"name": "Ribbon", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+                        {"name": "Crown"}, {"name": "Cape"}]}]}]})");
+    w.frames(2);
+    EXPECT_EQ(w.component<engine::SpriteRenderer>("Egg/Hat").color, (engine::Color{1, 0.5f, 0.5f, 1}));
+    const engine::Color ribbon = w.component<engine::Image>("UI/Button/Ribbon").color;
+    EXPECT_NEAR(ribbon.r, 0.78f, 0.01) << "the disabled tint of the button";
+    EXPECT_NEAR(ribbon.b, 0, 0.01);
+    EXPECT_NEAR(ribbon.a, 0.5f, 0.01);
+    EXPECT_FALSE(w.object("UI/Button/Crown").activeSelf()) << "hidden until carbonara has been beaten";
+    EXPECT_FALSE(w.object("UI/Button/Cape").activeSelf());
+}
+
+TEST(ColourFollowersTest, TheExtraDecorationsShowOnceTheLastBossHasFallen) {
+    OpponentWorld w;
+    game::SaveData::of(w.world).defeatCount(103).set(1);
+    w.scene("S", R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Button", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+            {"type": "SubImageColor", "_SubObj": ["@UI/Button/Crown"], "_Carubo_Flag": true}],
+           "children": [{"name": "Crown", "active": false}]}]}]})");
+    w.frames(1);
+    EXPECT_TRUE(w.object("UI/Button/Crown").activeSelf());
 }
 
 }  // namespace
