@@ -13,8 +13,9 @@ public:
     static inline std::int32_t _PlayGameStageNumber = 0;
 
     static std::int32_t PlayGameStageNumber() { return _PlayGameStageNumber; }
-    // Adds to the stored index (the tutorial adds 99 to leave the stage range).
-    static void PlayGameStageNumber(std::int32_t v) { _PlayGameStageNumber += v; }
+    // Adds to the stored index (the tutorial adds 99 to leave the stage range); a sum beyond
+    // the range of the index is refused with a log line and leaves it as it was.
+    static void PlayGameStageNumber(std::int32_t v);
 
     // Makes the statics known to scenarios and dumps, with their program-start values.
     static void registerStatics();
