@@ -28,10 +28,6 @@ template <>
 struct engine::AssetKind<Fruit> {
     static constexpr const char* kind = "thing";
 };
-template <>
-struct engine::AssetKind<Stone> {
-    static constexpr const char* kind = "thing";
-};
 
 template <>
 struct engine::EnumNames<Direction> {

@@ -92,7 +92,10 @@ ScriptedBackend::ScriptedBackend(const json& config, Dispatcher dispatcher)
                                int32At(list[i]["value"], at + ".value")});
         }
     }
-    for (const auto& [operation, script] : objectAt(config, "outcomes").items()) {
+    for (const auto& item : objectAt(config, "outcomes").items()) {
+        // Named, not bound, so that the lambda below may capture them.
+        const std::string& operation = item.key();
+        const json& script = item.value();
         const std::string where = "outcomes." + operation;
         if (!kOperations.contains(operation)) badConfig(where, "is not a backend operation");
         const auto parse = [&](const json& value, const std::string& at) {
