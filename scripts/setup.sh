@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpq-dev
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fonts-vlgothic xvfb xauth postgresql wrk
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do
