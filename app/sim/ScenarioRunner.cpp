@@ -96,9 +96,8 @@ void applySave(Session& s, const nlohmann::json& save) {
     if (!save.is_object()) fail("save", "expected an object of keys");
     for (const auto& [key, value] : save.items()) {
         if (value.is_number_integer()) {
-            const auto v = value.get<std::int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) fail("save." + key, "does not fit a 32-bit integer");
-            s.store.setInt(key, static_cast<std::int32_t>(v));
+            if (!platform::BoundedJson::fits<std::int32_t>(value)) fail("save." + key, "does not fit a 32-bit integer");
+            s.store.setInt(key, value.get<std::int32_t>());
         } else if (value.is_string()) {
             s.store.setString(key, value.get<std::string>());
         } else {

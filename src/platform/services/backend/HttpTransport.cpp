@@ -1,11 +1,12 @@
 #include "platform/services/backend/HttpTransport.hpp"
-#include "platform/json/BoundedJson.hpp"
 
 #include <httplib.h>
 
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/BoundedJson.hpp"
 
 namespace services {
 namespace {
