@@ -1,6 +1,7 @@
 # make run       — install what is missing, build, start the game in a window
-# make test      — install what is missing, build with sanitizers, run every test, then give
-#                  each fuzz target a few seconds (a clang tree)
+# make test      — install what is missing, build with sanitizers, run every test (the fuzz
+#                  targets replay their seed corpus)
+# make fuzz-test — the fuzz targets as libFuzzer programs (a clang tree), a few seconds each
 # make test-tsan — the engine, backend and server tests under ThreadSanitizer
 # WERROR=ON turns warnings into errors (CI does).
 JOBS ?= $(shell nproc)
@@ -36,7 +37,6 @@ run: build
 
 test: build-test
 	@scripts/test.sh build-test
-	@$(MAKE) --no-print-directory fuzz-test
 
 fuzz-test: build-fuzz
 	@scripts/test.sh build-fuzz -L fuzz
