@@ -4,13 +4,8 @@
 #include <string>
 
 #include "platform/engine/Log.hpp"
-#include "platform/engine/StaticRegistry.hpp"
 
 namespace game {
-
-void StageSelectManager::registerStatics() {
-    engine::StaticRegistry::instance().bind("StageSelectManager._PlayGameStageNumber", _PlayGameStageNumber, 0);
-}
 
 void StageSelectManager::PlayGameStageNumber(std::int32_t v) {
     const std::int64_t sum = std::int64_t{_PlayGameStageNumber} + v;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/platform/json/BoundedJson.hpp"
+#include "platform/json/BoundedJson.hpp"
 #include "tools/assetgen/Rasterizer.hpp"
 #include "tools/assetgen/RecipeError.hpp"
 #include "tools/assetgen/RecipeValues.hpp"

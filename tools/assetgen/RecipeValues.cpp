@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "src/platform/json/BoundedJson.hpp"
+#include "platform/json/BoundedJson.hpp"
 #include "tools/assetgen/RecipeError.hpp"
 
 namespace assetgen {
