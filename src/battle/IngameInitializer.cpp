@@ -12,14 +12,20 @@
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/TimelineAsset.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/TimelinePlayer.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Analytics.hpp"
 #include "services/ResultUIManager.hpp"
+#include "state/KindCatalogue.hpp"
 #include "state/SceneNames.hpp"
 
 namespace game {
 namespace {
+
+constexpr int kFirstBoss = 101;
+constexpr int kLastBoss = 105;
 
 // Checks that a per-stage list has an entry for the stage; logs the shortfall.
 bool covers(std::size_t size, std::int32_t stage, const char* what) {
@@ -27,6 +33,20 @@ bool covers(std::size_t size, std::int32_t stage, const char* what) {
     engine::Log::error("ステージ番号 " + std::to_string(stage) + " に " + what + " の設定がありません（" +
                        std::to_string(size) + " 件）");
     return false;
+}
+
+// A stage ends with its boss: the script places one and pauses for its battle.
+bool reachesBoss(const engine::TimelineAsset& script, const KindCatalogue* kinds) {
+    bool pauses = false, places = false;
+    for (const auto& c : script.calls)
+        pauses = pauses || (c.call.operation && c.call.type && c.call.type->name == "IngameInitializer" &&
+                            c.call.operation->name == "StartBossBattle");
+    for (const auto& spawn : script.spawns) {
+        const auto operation = kinds ? kinds->operation(spawn.what) : std::nullopt;
+        const int number = operation ? operation->kind->number().value_or(0) : 0;
+        places = places || (number >= kFirstBoss && number <= kLastBoss);
+    }
+    return pauses && places;
 }
 
 bool holdsThree(std::size_t size, const char* what) {
@@ -84,11 +104,24 @@ bool IngameInitializer::stageConfigured() const {
     ok = holdsThree(_BgBackScreen_01.size(), "_BgBackScreen_01") && ok;
     ok = holdsThree(_BgBackScreen_02.size(), "_BgBackScreen_02") && ok;
     ok = holdsThree(_BgBackScreen_03.size(), "_BgBackScreen_03") && ok;
+    // Only a warning: the waves can still be played.
+    if (ok && _InGameTimeLine[static_cast<std::size_t>(_StageID)] &&
+        !reachesBoss(*_InGameTimeLine[static_cast<std::size_t>(_StageID)], kinds().get()))
+        engine::Log::error(gameObject().path() + ": _InGameTimeLine[" + std::to_string(_StageID) +
+                           "] のステージスクリプトはボスを出さずに終わります（ボスの配置と StartBossBattle が必要です）");
     if (!timeline_) {
         engine::Log::error("IngameInitializer: no TimelinePlayer on \"" + gameObject().path() + "\"");
         ok = false;
     }
     return ok;
+}
+
+std::shared_ptr<const KindCatalogue> IngameInitializer::kinds() const {
+    try {
+        return world().require<engine::ContentLibrary>().asset("record", "Kinds").as<KindCatalogue>();
+    } catch (const engine::ContentError&) {
+        return nullptr;
+    }
 }
 
 const std::string& IngameInitializer::stageName() const {

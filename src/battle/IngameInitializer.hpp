@@ -19,6 +19,7 @@ namespace game {
 class AudioBgmManager;
 class AudioSeManager;
 class BlackFadeManager;
+class KindCatalogue;
 class PP;
 class StageData;
 
@@ -69,6 +70,8 @@ private:
     // Whether every per-stage list covers the stage index; logs what falls short.
     bool stageConfigured() const;
     const std::string& stageName() const;
+    // The kinds of the content, to tell a boss among the script's spawns; nullptr without them.
+    std::shared_ptr<const KindCatalogue> kinds() const;
     AudioBgmManager* bgm() const { return _AudioBgmManager.get(); }
 
     engine::TimelinePlayer* timeline_ = nullptr;

@@ -219,3 +219,20 @@ TEST_F(SortieDriverTest, OnlyTheSecondStageRipplesFromTheStart) {
         EXPECT_EQ(pp._MagnitudeParameter > 0, stage == 1);
     }
 }
+
+TEST_F(SortieDriverTest, AStageScriptThatNeverReachesABossIsNamed) {
+    w.content.addAsset("timeline", "test/NoBoss", R"({"length": 5, "tracks": [
+        {"type": "spawns", "target": "@CreateEnemyManager:CreateEnemyManager", "spawns": [
+          {"time": 1, "spawn": "Ene001Yudetama001", "at": [5.4, 0]}]},
+        {"type": "calls", "calls": [{"time": 2, "target": "@IngameInitializer", "call": "IngameInitializer.StartBossBattle"}]}]})");
+    w.battleSceneWith({{"_InGameTimeLine", {"timeline:test/NoBoss"}}});
+    sortie(0);
+    EXPECT_TRUE(w.loggedContaining("IngameInitializer: _InGameTimeLine[0] のステージスクリプトはボスを出さずに終わります"));
+    // The game's own scripts each bring their boss.
+    engine::Log::clear();
+    w.battleSceneWith(nlohmann::json::object());
+    for (int stage : {0, 1, 2}) {
+        sortie(stage);
+        EXPECT_FALSE(w.loggedContaining("ボスを出さずに")) << stage;
+    }
+}
