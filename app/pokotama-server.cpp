@@ -11,9 +11,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "server/api/ApiRouter.hpp"
 #include "server/api/GameService.hpp"
+#include "server/api/OperatorConsole.hpp"
 #include "server/api/RateLimiter.hpp"
+#include "server/api/ServerSecret.hpp"
+#include "server/api/ServiceError.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace {
@@ -27,7 +32,27 @@ struct Options {
     double loginBurst = 30;
     double loginRate = 2;
     std::size_t maxBodyBytes = 64 * 1024;
+    std::string secret;  // empty: beside a SQLite file, else in the working folder
+    server::ServiceRules rules;
 };
+
+// What `pokotama-server admin …` was asked to do.
+struct AdminCommand {
+    std::string action;
+    server::PlayerChoice player;
+    std::string customId, displayName;
+    server::PlayerId number = 0;
+    std::int64_t points = 0;
+    server::PlayerId after = 0;
+    int count = 100;
+};
+
+bool isPostgres(const std::string& db) { return db.starts_with("postgresql://") || db.starts_with("postgres://"); }
+
+std::string secretFile(const Options& options) {
+    if (!options.secret.empty()) return options.secret;
+    return isPostgres(options.db) ? "pokotama-server.secret" : options.db + ".secret";
+}
 
 class StderrLog {
 public:
@@ -44,9 +69,65 @@ private:
 };
 
 // The address may hold a password: only its kind is shown.
-std::string describeStorage(const std::string& db) {
-    if (db.starts_with("postgresql://") || db.starts_with("postgres://")) return "PostgreSQL";
-    return "SQLite file " + db;
+std::string describeStorage(const std::string& db) { return isPostgres(db) ? "PostgreSQL" : "SQLite file " + db; }
+
+void addAdminCommands(CLI::App& app, AdminCommand& command) {
+    CLI::App* admin = app.add_subcommand("admin", "operator commands on the database a server uses")->fallthrough();
+    admin->require_subcommand(1);
+    const auto choosePlayer = [&command](CLI::App* sub) {
+        auto* id = sub->add_option("--custom-id", command.customId, "the player's account id");
+        auto* name = sub->add_option("--name", command.displayName, "the player's display name");
+        auto* number = sub->add_option("--player", command.number, "the player's number as `list` shows it");
+        id->excludes(name)->excludes(number);
+        name->excludes(number);
+        sub->callback([&command, sub, id, name, number] {
+            command.action = sub->get_name();
+            if (*id) command.player.customId = command.customId;
+            if (*name) command.player.displayName = command.displayName;
+            if (*number) command.player.number = command.number;
+        });
+        return sub;
+    };
+    choosePlayer(admin->add_subcommand("present", "add points to the player's present"))
+        ->add_option("points", command.points, "points to add")
+        ->required();
+    choosePlayer(admin->add_subcommand("block", "block the account"));
+    choosePlayer(admin->add_subcommand("unblock", "lift the block"));
+    choosePlayer(admin->add_subcommand("show", "print the player's data as JSON"));
+    CLI::App* list = admin->add_subcommand("list", "print players as JSON, in the order they joined");
+    list->add_option("--after", command.after, "start after this player number")->capture_default_str();
+    list->add_option("--count", command.count, "players to print")->capture_default_str();
+    list->callback([&command] { command.action = "list"; });
+}
+
+int runAdmin(const Options& options, const AdminCommand& command) {
+    try {
+        const auto storage = server::Storage::open(options.db, 1);
+        const server::GameService service(*storage, options.rules, server::ServerSecret::loadOrCreate(secretFile(options)));
+        server::OperatorConsole console(*storage, service, options.rules);
+        nlohmann::json out;
+        if (command.action == "list") {
+            out = console.list(command.after, command.count);
+        } else {
+            const server::PlayerId player = console.find(command.player);
+            if (command.action == "present") {
+                out = {{"player", player}, {"present", console.givePresent(player, command.points)}};
+            } else if (command.action == "block" || command.action == "unblock") {
+                console.setBlocked(player, command.action == "block");
+                out = {{"player", player}, {"blocked", command.action == "block"}};
+            } else {
+                out = console.show(player);
+            }
+        }
+        std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        return 0;
+    } catch (const server::ServiceError& e) {
+        std::cerr << "pokotama-server admin: " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "pokotama-server admin: " << e.what() << '\n';
+        return 1;
+    }
 }
 
 server::ApiRequest toApiRequest(const httplib::Request& request) {
@@ -82,7 +163,26 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--max-body", options.maxBodyBytes, "largest request body in bytes")->capture_default_str();
+    app.add_option("--secret", options.secret,
+                   "file with the key custom ids are hashed under, created on the first start (default: beside a "
+                   "SQLite file, else pokotama-server.secret); servers sharing a database share it");
+    server::ServiceRules& rules = options.rules;
+    app.add_option("--statistic", rules.statistics, "a statistic players may send (repeat for each board)")
+        ->capture_default_str();
+    app.add_option("--statistic-min", rules.minStatisticValue, "lowest statistic value accepted")->capture_default_str();
+    app.add_option("--statistic-max", rules.maxStatisticValue, "highest statistic value accepted")->capture_default_str();
+    app.add_option("--max-sessions", rules.maxSessionsPerPlayer, "live sessions a player keeps; a new login ends the oldest")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--max-leaderboard-start", rules.maxLeaderboardStart, "furthest start of a leaderboard read")
+        ->check(CLI::Range(0, 1'000'000))
+        ->capture_default_str();
+    app.add_option("--operator-key", rules.moreOperatorKeys,
+                   "a user-data key only operators change, beside the block flag and the present (repeatable)");
+    AdminCommand admin;
+    addAdminCommands(app, admin);
     CLI11_PARSE(app, argc, argv);
+    if (!admin.action.empty()) return runAdmin(options, admin);
 
     // SIGINT/SIGTERM are taken by one thread that stops the server cleanly; block them before
     // any other thread exists so that only it sees them.
@@ -101,7 +201,15 @@ int main(int argc, char** argv) {
         std::cerr << "pokotama-server: cannot open the storage: " << e.what() << '\n';
         return 1;
     }
-    server::GameService service(*storage);
+    std::unique_ptr<server::GameService> gameService;
+    try {
+        gameService = std::make_unique<server::GameService>(*storage, options.rules,
+                                                            server::ServerSecret::loadOrCreate(secretFile(options)));
+    } catch (const std::exception& e) {
+        std::cerr << "pokotama-server: " << e.what() << '\n';
+        return 1;
+    }
+    server::GameService& service = *gameService;
     server::RateLimiter loginLimiter(options.loginBurst, options.loginRate);
     server::ApiRouter router(service, loginLimiter, [&log](const std::string& line) { log(line); });
 

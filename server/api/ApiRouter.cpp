@@ -128,6 +128,8 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
         reply["status"] = "ok";
     } else if (path == "/v1/login" && post) {
         reply = login(request);
+    } else if (path == "/v1/logout" && post) {
+        service_.logout(bearerToken(request));
     } else if (path == "/v1/display-name" && post) {
         const json body = parseBody(request.body);
         service_.updateDisplayName(bearerToken(request), stringField(body, "displayName"));

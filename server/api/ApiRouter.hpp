@@ -29,6 +29,7 @@ struct ApiResponse {
 
 // The HTTP + JSON face of GameService:
 //   POST /v1/login        {"customId", "createAccount", "profile"} -> {"sessionToken", "newlyCreated"[, "displayName"]}
+//   POST /v1/logout       ends the session of the token it carries
 //   POST /v1/display-name {"displayName"}
 //   POST /v1/user-data    {"data": {key: value, …}}
 //   GET  /v1/user-data    -> {"data": {…}}

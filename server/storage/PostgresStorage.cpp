@@ -39,6 +39,14 @@ CREATE TABLE IF NOT EXISTS sessions (
   expires_at BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at);
+CREATE SEQUENCE IF NOT EXISTS session_order;
+ALTER TABLE sessions ADD COLUMN IF NOT EXISTS started BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started);
+CREATE TABLE IF NOT EXISTS rate_limits (
+  bucket TEXT PRIMARY KEY,
+  tokens DOUBLE PRECISION NOT NULL,
+  updated DOUBLE PRECISION NOT NULL
+);
 COMMIT;
 )sql";
 
@@ -48,6 +56,19 @@ constexpr PostgresStatement kStatements[] = {
     {"create_player",
      "INSERT INTO players (id_hash, created_at) VALUES ($1, $2) ON CONFLICT (id_hash) DO NOTHING RETURNING id"},
     {"find_player", "SELECT id FROM players WHERE id_hash = $1"},
+    {"rekey_player", "UPDATE players SET id_hash = $2 WHERE id_hash = $1 RETURNING id"},
+    {"find_player_by_name", "SELECT id FROM players WHERE display_name = $1"},
+    {"player", "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id = $1"},
+    {"players", "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id > $1 ORDER BY id LIMIT $2"},
+    {"stored_value", "SELECT value FROM user_data WHERE player_id = $1 AND key = $2"},
+    {"set_value",
+     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3)"
+     " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value"},
+    {"statistics", "SELECT name, value FROM statistics WHERE player_id = $1"},
+    {"end_session", "DELETE FROM sessions WHERE token_hash = $1"},
+    {"trim_sessions",
+     "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN"
+     " (SELECT token_hash FROM sessions WHERE player_id = $1 ORDER BY started DESC LIMIT $2)"},
     {"display_name", "SELECT COALESCE(display_name, '') FROM players WHERE id = $1"},
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
     // Orders concurrent writes of one player, so the key count below is exact.
@@ -66,7 +87,7 @@ constexpr PostgresStatement kStatements[] = {
      " WHERE s.name = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"},
     {"add_session",
      "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
-     " INSERT INTO sessions (token_hash, player_id, expires_at) VALUES ($1, $2, $3)"},
+     " INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES ($1, $2, $3, nextval('session_order'))"},
     {"session_player", "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2"},
 };
 
@@ -83,15 +104,42 @@ PostgresStorage::PostgresStorage(std::string uri, std::size_t connections)
     PostgresConnection(uri_, {}).execute(kSchema);
 }
 
-std::optional<PlayerLogin> PostgresStorage::findPlayer(const std::string& idHash, bool create) {
+std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
     auto connection = pool_.acquire();
+    const auto found = connection->run("find_player", {id.keyed});
+    if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};
+    const auto rekeyed = connection->run("rekey_player", {id.legacy, id.keyed});
+    if (rekeyed.rows() == 1) return PlayerLogin{rekeyed.integer(0, 0), false};
     if (create) {
-        const auto created = connection->run("create_player", {idHash, std::to_string(unixNow())});
+        const auto created = connection->run("create_player", {id.keyed, std::to_string(unixNow())});
         if (created.rows() == 1) return PlayerLogin{created.integer(0, 0), true};
     }
-    const auto found = connection->run("find_player", {idHash});
-    if (found.rows() == 0) return std::nullopt;
-    return PlayerLogin{found.integer(0, 0), false};
+    const auto again = connection->run("find_player", {id.keyed});
+    if (again.rows() == 0) return std::nullopt;
+    return PlayerLogin{again.integer(0, 0), false};
+}
+
+std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("find_player_by_name", {displayName});
+    if (result.rows() == 0) return std::nullopt;
+    return result.integer(0, 0);
+}
+
+std::optional<PlayerSummary> PostgresStorage::player(PlayerId player) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("player", {std::to_string(player)});
+    if (result.rows() == 0) return std::nullopt;
+    return PlayerSummary{result.integer(0, 0), result.text(0, 1), result.integer(0, 2)};
+}
+
+std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("players", {std::to_string(after), std::to_string(count)});
+    std::vector<PlayerSummary> out;
+    for (int row = 0; row < result.rows(); ++row)
+        out.push_back({result.integer(row, 0), result.text(row, 1), result.integer(row, 2)});
+    return out;
 }
 
 std::string PostgresStorage::displayName(PlayerId player) {
@@ -105,17 +153,39 @@ bool PostgresStorage::setDisplayName(PlayerId player, const std::string& name) {
     return connection->runUnless(kUniqueViolation, "set_display_name", {std::to_string(player), name}).has_value();
 }
 
-bool PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) {
+WriteOutcome PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                                            const UserData& unchanged) {
     const std::string id = std::to_string(player);
     const std::string json = nlohmann::json(entries).dump();
     auto connection = pool_.acquire();
     PostgresConnection::Transaction transaction(*connection);
     connection->run("lock_player", {id});
+    for (const auto& [key, expected] : unchanged)
+        if (storedValue(*connection, id, key).value_or("0") != expected) return WriteOutcome::OperatorKeyChanged;
     connection->run("write_user_data", {id, json});
     const auto count = connection->run("count_user_data", {id});
-    if (static_cast<std::size_t>(count.integer(0, 0)) > maxKeys) return false;
+    if (static_cast<std::size_t>(count.integer(0, 0)) > maxKeys) return WriteOutcome::TooManyKeys;
     transaction.commit();
-    return true;
+    return WriteOutcome::Written;
+}
+
+std::optional<std::string> PostgresStorage::storedValue(PostgresConnection& connection, const std::string& player,
+                                                        const std::string& key) {
+    const auto result = connection.run("stored_value", {player, key});
+    if (result.rows() == 0) return std::nullopt;
+    return result.text(0, 0);
+}
+
+std::string PostgresStorage::updateUserValue(PlayerId player, const std::string& key,
+                                             const std::function<std::string(const std::string&)>& change) {
+    const std::string id = std::to_string(player);
+    auto connection = pool_.acquire();
+    PostgresConnection::Transaction transaction(*connection);
+    connection->run("lock_player", {id});
+    const std::string value = change(storedValue(*connection, id, key).value_or(""));
+    connection->run("set_value", {id, key, value});
+    transaction.commit();
+    return value;
 }
 
 UserData PostgresStorage::readUserData(PlayerId player) {
@@ -131,6 +201,15 @@ void PostgresStorage::setStatistic(PlayerId player, const std::string& name, std
     connection->run("set_statistic", {std::to_string(player), name, std::to_string(value)});
 }
 
+std::map<std::string, std::int32_t> PostgresStorage::statistics(PlayerId player) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("statistics", {std::to_string(player)});
+    std::map<std::string, std::int32_t> out;
+    for (int row = 0; row < result.rows(); ++row)
+        out.emplace(result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1)));
+    return out;
+}
+
 std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, int start, int count) {
     auto connection = pool_.acquire();
     const auto result = connection->run("leaderboard", {name, std::to_string(count), std::to_string(start)});
@@ -141,9 +220,18 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
 }
 
 void PostgresStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                                 std::int64_t now) {
+                                 std::int64_t now, std::size_t maxSessions) {
+    const std::string id = std::to_string(player);
     auto connection = pool_.acquire();
-    connection->run("add_session", {tokenHash, std::to_string(player), std::to_string(expiresAt), std::to_string(now)});
+    PostgresConnection::Transaction transaction(*connection);
+    connection->run("add_session", {tokenHash, id, std::to_string(expiresAt), std::to_string(now)});
+    connection->run("trim_sessions", {id, std::to_string(maxSessions)});
+    transaction.commit();
+}
+
+void PostgresStorage::endSession(const std::string& tokenHash) {
+    auto connection = pool_.acquire();
+    connection->run("end_session", {tokenHash});
 }
 
 std::optional<PlayerId> PostgresStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

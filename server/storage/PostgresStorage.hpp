@@ -15,18 +15,29 @@ public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     explicit PostgresStorage(std::string uri, std::size_t connections = 8);
 
-    std::optional<PlayerLogin> findPlayer(const std::string& idHash, bool create) override;
+    std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
+    std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
+    std::optional<PlayerSummary> player(PlayerId player) override;
+    std::vector<PlayerSummary> players(PlayerId after, int count) override;
     std::string displayName(PlayerId player) override;
     bool setDisplayName(PlayerId player, const std::string& name) override;
-    bool writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) override;
+    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                               const UserData& unchanged) override;
+    std::string updateUserValue(PlayerId player, const std::string& key,
+                                const std::function<std::string(const std::string&)>& change) override;
     UserData readUserData(PlayerId player) override;
     void setStatistic(PlayerId player, const std::string& name, std::int32_t value) override;
+    std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    void addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                    std::int64_t now) override;
+    void addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt, std::int64_t now,
+                    std::size_t maxSessions) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+    void endSession(const std::string& tokenHash) override;
 
 private:
+    static std::optional<std::string> storedValue(PostgresConnection& connection, const std::string& player,
+                                                  const std::string& key);
+
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;
 };

@@ -1,6 +1,12 @@
 #include "server/storage/SqliteStorage.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "server/storage/StorageError.hpp"
@@ -38,8 +44,28 @@ CREATE TABLE IF NOT EXISTS sessions (
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at);
 )sql";
 
+// Sessions gained their login order later; older files get the column, their sessions order 0.
+constexpr const char* kSessionOrder = R"sql(
+ALTER TABLE sessions ADD COLUMN started INTEGER NOT NULL DEFAULT 0;
+)sql";
+constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started)";
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The file holds every player's data: only the server's user may read it. SQLite gives its WAL
+// and shared-memory files the mode of the database file.
+void createPrivately(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw StorageError("SQLite file " + file.string() + ": cannot be created: " + std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) fchmod(fd, info.st_mode & 0700);
+    close(fd);
+}
+
+PlayerSummary summaryOf(const SqliteConnection::Statement& row) {
+    return {row.integer(0), row.text(1), row.integer(2)};
 }
 
 }  // namespace
@@ -52,26 +78,64 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) throw StorageError("SQLite file " + file_.string() + ": cannot create its folder: " + ec.message());
     }
+    createPrivately(file_);
     auto connection = pool_.acquire();
     std::lock_guard lock(writer_);
     SqliteConnection::Transaction transaction(*connection);
     connection->execute(kSchema);
+    auto hasOrder = connection->statement("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'started'");
+    if (hasOrder.step() && hasOrder.integer(0) == 0) connection->execute(kSessionOrder);
+    connection->execute(kSessionOrderIndex);
     transaction.commit();
 }
 
-std::optional<PlayerLogin> SqliteStorage::findPlayer(const std::string& idHash, bool create) {
+std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
     auto connection = pool_.acquire();
+    const auto lookUp = [&](const std::string& digest) -> std::optional<PlayerId> {
+        auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
+        select.bind(1, digest);
+        if (!select.step()) return std::nullopt;
+        return select.integer(0);
+    };
+    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
+    std::lock_guard lock(writer_);
+    auto rekey = connection->statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
+    rekey.bind(1, id.legacy).bind(2, id.keyed);
+    if (rekey.step()) return PlayerLogin{rekey.integer(0), false};
     if (create) {
-        std::lock_guard lock(writer_);
         auto insert = connection->statement(
             "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
-        insert.bind(1, idHash).bind(2, unixNow());
+        insert.bind(1, id.keyed).bind(2, unixNow());
         if (insert.step()) return PlayerLogin{insert.integer(0), true};
     }
-    auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
-    select.bind(1, idHash);
+    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
+    return std::nullopt;
+}
+
+std::optional<PlayerId> SqliteStorage::findPlayerByName(const std::string& displayName) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement("SELECT id FROM players WHERE display_name = ?1");
+    select.bind(1, displayName);
     if (!select.step()) return std::nullopt;
-    return PlayerLogin{select.integer(0), false};
+    return select.integer(0);
+}
+
+std::optional<PlayerSummary> SqliteStorage::player(PlayerId player) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement("SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id = ?1");
+    select.bind(1, player);
+    if (!select.step()) return std::nullopt;
+    return summaryOf(select);
+}
+
+std::vector<PlayerSummary> SqliteStorage::players(PlayerId after, int count) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement(
+        "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id > ?1 ORDER BY id LIMIT ?2");
+    select.bind(1, after).bind(2, std::int64_t{count});
+    std::vector<PlayerSummary> out;
+    while (select.step()) out.push_back(summaryOf(select));
+    return out;
 }
 
 std::string SqliteStorage::displayName(PlayerId player) {
@@ -88,10 +152,13 @@ bool SqliteStorage::setDisplayName(PlayerId player, const std::string& name) {
     return update.bind(1, player).bind(2, name).runUnlessDuplicate();
 }
 
-bool SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) {
+WriteOutcome SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                                          const UserData& unchanged) {
     auto connection = pool_.acquire();
     std::lock_guard lock(writer_);
     SqliteConnection::Transaction transaction(*connection);
+    for (const auto& [key, expected] : unchanged)
+        if (storedValue(*connection, player, key).value_or("0") != expected) return WriteOutcome::OperatorKeyChanged;
     for (const auto& [key, value] : entries) {
         auto upsert = connection->statement(
             "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
@@ -104,9 +171,33 @@ bool SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std:
         count.bind(1, player);
         if (count.step()) keys = count.integer(0);
     }
-    if (static_cast<std::size_t>(keys) > maxKeys) return false;
+    if (static_cast<std::size_t>(keys) > maxKeys) return WriteOutcome::TooManyKeys;
     transaction.commit();
-    return true;
+    return WriteOutcome::Written;
+}
+
+std::optional<std::string> SqliteStorage::storedValue(SqliteConnection& connection, PlayerId player,
+                                                      const std::string& key) {
+    auto select = connection.statement("SELECT value FROM user_data WHERE player_id = ?1 AND key = ?2");
+    select.bind(1, player).bind(2, key);
+    if (!select.step()) return std::nullopt;
+    return select.text(0);
+}
+
+std::string SqliteStorage::updateUserValue(PlayerId player, const std::string& key,
+                                           const std::function<std::string(const std::string&)>& change) {
+    auto connection = pool_.acquire();
+    std::lock_guard lock(writer_);
+    SqliteConnection::Transaction transaction(*connection);
+    const std::string value = change(storedValue(*connection, player, key).value_or(""));
+    connection->statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                          " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+        .bind(1, player)
+        .bind(2, key)
+        .bind(3, value)
+        .run();
+    transaction.commit();
+    return value;
 }
 
 UserData SqliteStorage::readUserData(PlayerId player) {
@@ -130,6 +221,15 @@ void SqliteStorage::setStatistic(PlayerId player, const std::string& name, std::
     upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
 }
 
+std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement("SELECT name, value FROM statistics WHERE player_id = ?1");
+    select.bind(1, player);
+    std::map<std::string, std::int32_t> out;
+    while (select.step()) out.emplace(select.text(0), static_cast<std::int32_t>(select.integer(1)));
+    return out;
+}
+
 std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int start, int count) {
     auto connection = pool_.acquire();
     auto select = connection->statement(
@@ -142,17 +242,32 @@ std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int
 }
 
 void SqliteStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                               std::int64_t now) {
+                               std::int64_t now, std::size_t maxSessions) {
     auto connection = pool_.acquire();
     std::lock_guard lock(writer_);
     SqliteConnection::Transaction transaction(*connection);
     connection->statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
-    connection->statement("INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?1, ?2, ?3)")
+    connection
+        ->statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
+                    " (SELECT COALESCE(MAX(started), 0) + 1 FROM sessions WHERE player_id = ?2))")
         .bind(1, tokenHash)
         .bind(2, player)
         .bind(3, expiresAt)
         .run();
+    connection
+        ->statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
+                    " (SELECT token_hash FROM sessions WHERE player_id = ?1"
+                    "  ORDER BY started DESC LIMIT ?2)")
+        .bind(1, player)
+        .bind(2, static_cast<std::int64_t>(maxSessions))
+        .run();
     transaction.commit();
+}
+
+void SqliteStorage::endSession(const std::string& tokenHash) {
+    auto connection = pool_.acquire();
+    std::lock_guard lock(writer_);
+    connection->statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
 }
 
 std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {
