@@ -1,19 +1,19 @@
 // pokotama-server: the game's backend over HTTP + JSON (routes in server/api/ApiRouter.hpp).
-// Prints "listening on HOST:PORT" on stdout once it accepts connections; logs go to stderr.
-#include <httplib.h>
+// Prints "listening on HOST:PORT" on stdout once it accepts connections; logs go to stderr or a
+// rotated file. `pokotama-server admin …` holds the operator's commands.
 #include <signal.h>
 
 #include <chrono>
-#include <ctime>
 #include <iostream>
-#include <mutex>
-#include <thread>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include "server/api/ApiRouter.hpp"
+#include "server/http/HttpServer.hpp"
+#include "server/http/ServerLog.hpp"
 #include "server/api/GameService.hpp"
 #include "server/api/OperatorConsole.hpp"
 #include "server/api/RateLimiter.hpp"
@@ -24,14 +24,12 @@
 namespace {
 
 struct Options {
-    std::string listen = "127.0.0.1";
-    int port = 8080;
+    server::HttpSettings http;
+    server::LogSettings log;
     std::string db = "pokotama-server.db";
-    std::size_t threads = 32;
-    std::size_t dbConnections = 8;
+    std::size_t dbConnections = 16;
     double loginBurst = 30;
     double loginRate = 2;
-    std::size_t maxBodyBytes = 64 * 1024;
     std::string secret;  // empty: beside a SQLite file, else in the working folder
     server::ServiceRules rules;
 };
@@ -53,20 +51,6 @@ std::string secretFile(const Options& options) {
     if (!options.secret.empty()) return options.secret;
     return isPostgres(options.db) ? "pokotama-server.secret" : options.db + ".secret";
 }
-
-class StderrLog {
-public:
-    void operator()(const std::string& line) {
-        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
-        std::lock_guard lock(mutex_);
-        std::cerr << stamp << ' ' << line << '\n';
-    }
-
-private:
-    std::mutex mutex_;
-};
 
 // The address may hold a password: only its kind is shown.
 std::string describeStorage(const std::string& db) { return isPostgres(db) ? "PostgreSQL" : "SQLite file " + db; }
@@ -130,39 +114,57 @@ int runAdmin(const Options& options, const AdminCommand& command) {
     }
 }
 
-server::ApiRequest toApiRequest(const httplib::Request& request) {
-    server::ApiRequest out{request.method, request.path, {}, request.get_header_value("Authorization"),
-                           request.body, request.remote_addr};
-    for (const auto& [name, value] : request.params) out.query.emplace(name, value);
-    return out;
-}
-
-void answer(httplib::Response& response, const server::ApiResponse& api) {
-    response.status = api.status;
-    response.set_content(api.body, "application/json");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
+    server::HttpSettings& http = options.http;
     CLI::App app{"pokotama backend server (HTTP + JSON)"};
-    app.add_option("--listen", options.listen, "address to listen on")->capture_default_str();
-    app.add_option("--port", options.port, "port to listen on; 0 picks a free one")
+    app.set_config("--config", "", "read any of these options from a TOML file (name = value)");
+    app.add_option("--listen", http.listen, "address to listen on")->capture_default_str();
+    app.add_option("--port", http.port, "port to listen on; 0 picks a free one")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", options.db, "SQLite file path, or postgresql://… for PostgreSQL")->capture_default_str();
-    app.add_option("--threads", options.threads, "request threads; each open keep-alive connection holds one")->check(CLI::Range(1, 256))->capture_default_str();
+    app.add_option("--threads", http.workerThreads, "worker threads: requests at work on the storage at once")
+        ->check(CLI::Range(1, 1024))
+        ->capture_default_str();
+    app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
     app.add_option("--db-connections", options.dbConnections, "database connections at most")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
+    app.add_option("--backlog", http.backlog, "listen backlog")->check(CLI::Range(1, 65535))->capture_default_str();
+    app.add_option("--max-connections", http.maxConnections, "open connections at most")->capture_default_str();
+    app.add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
+                   "open connections one client address may hold")
+        ->capture_default_str();
+    app.add_option("--max-header", http.maxHeaderBytes, "largest request header in bytes")->capture_default_str();
+    app.add_option("--max-body", http.maxBodyBytes, "largest request body in bytes, chunked or not")
+        ->capture_default_str();
+    const auto milliseconds = [&app](const std::string& name, std::chrono::milliseconds& value, const std::string& what) {
+        app.add_option_function<int>(name, [&value](int ms) { value = std::chrono::milliseconds(ms); }, what)
+            ->check(CLI::Range(1, 3'600'000))
+            ->default_str(std::to_string(value.count()));
+    };
+    milliseconds("--header-timeout-ms", http.headerTimeout, "time for a connection to send a whole request header");
+    milliseconds("--body-timeout-ms", http.bodyTimeout, "time for a request body, and for a client to take an answer");
+    milliseconds("--stop-grace-ms", http.stopGrace, "how long a stop waits for requests in flight");
+    app.add_option("--trusted-proxy", http.trustedProxies,
+                   "address of a reverse proxy whose X-Forwarded-For is believed (repeatable)");
     app.add_option("--login-burst", options.loginBurst, "logins one client address may make at once")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_option("--login-rate", options.loginRate, "logins per second a client address regains")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
-    app.add_option("--max-body", options.maxBodyBytes, "largest request body in bytes")->capture_default_str();
+    app.add_option("--log-file", options.log.file, "log to this file, rotated by size (default: stderr)");
+    app.add_option("--log-max-bytes", options.log.maxFileBytes, "size at which the log file is rotated")
+        ->capture_default_str();
+    app.add_option("--log-files", options.log.keptFiles, "rotated log files kept")->capture_default_str();
+    app.add_option("--log-level", options.log.level, "trace, debug, info (every request), warn (refusals), error, off")
+        ->capture_default_str();
     app.add_option("--secret", options.secret,
                    "file with the key custom ids are hashed under, created on the first start (default: beside a "
                    "SQLite file, else pokotama-server.secret); servers sharing a database share it");
@@ -183,88 +185,40 @@ int main(int argc, char** argv) {
     addAdminCommands(app, admin);
     CLI11_PARSE(app, argc, argv);
     if (!admin.action.empty()) return runAdmin(options, admin);
-
-    // SIGINT/SIGTERM are taken by one thread that stops the server cleanly; block them before
-    // any other thread exists so that only it sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    StderrLog log;
+    std::unique_ptr<server::ServerLog> log;
     std::unique_ptr<server::Storage> storage;
+    std::unique_ptr<server::GameService> service;
     try {
+        log = std::make_unique<server::ServerLog>(options.log);
         storage = server::Storage::open(options.db, options.dbConnections);
+        service = std::make_unique<server::GameService>(*storage, options.rules,
+                                                        server::ServerSecret::loadOrCreate(secretFile(options)));
     } catch (const std::exception& e) {
-        std::cerr << "pokotama-server: cannot open the storage: " << e.what() << '\n';
+        std::cerr << "pokotama-server: cannot start: " << e.what() << '\n';
         return 1;
     }
-    std::unique_ptr<server::GameService> gameService;
-    try {
-        gameService = std::make_unique<server::GameService>(*storage, options.rules,
-                                                            server::ServerSecret::loadOrCreate(secretFile(options)));
-    } catch (const std::exception& e) {
-        std::cerr << "pokotama-server: " << e.what() << '\n';
-        return 1;
-    }
-    server::GameService& service = *gameService;
     server::RateLimiter loginLimiter(options.loginBurst, options.loginRate);
-    server::ApiRouter router(service, loginLimiter, [&log](const std::string& line) { log(line); });
-
-    httplib::Server http;
-    const std::size_t threads = options.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http.set_payload_max_length(options.maxBodyBytes);
-    http.set_keep_alive_max_count(100);
-    // Headers and body leave in separate writes; without this each answer waits for the
-    // client's delayed ACK.
-    http.set_tcp_nodelay(true);
-    const auto handler = [&router](const httplib::Request& request, httplib::Response& response) {
-        answer(response, router.handle(toApiRequest(request)));
+    server::ApiRouter router(*service, loginLimiter,
+                             [&log](int status, const std::string& line) { log->request(status, line); });
+    const auto gauges = [&storage] {
+        const server::PoolUse pool = storage->poolUse();
+        return std::map<std::string, double>{{"pokotama_db_connections_open", double(pool.open)},
+                                             {"pokotama_db_connections_busy", double(pool.open - pool.idle)},
+                                             {"pokotama_db_connections_limit", double(pool.limit)}};
     };
-    http.Get(".*", handler);
-    http.Post(".*", handler);
-    http.Put(".*", handler);
-    http.Patch(".*", handler);
-    http.Delete(".*", handler);
-    // Refusals made by the HTTP library itself (a body too large, a request it cannot read) get
-    // the same JSON error body as the router's.
-    http.set_error_handler(httplib::Server::HandlerWithResponse([&log](const httplib::Request& request,
-                                                                        httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const auto code = response.status == 413 ? server::ErrorCode::PayloadTooLarge : server::ErrorCode::InvalidRequest;
-        const std::string message = response.status == 413 ? "the request body is too large"
-                                                            : "the request could not be read as HTTP";
-        log(request.remote_addr + " refused " + std::to_string(response.status));
-        answer(response, server::ApiRouter::refusal(code, message));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-
-    int port = options.port;
-    if (port == 0) {
-        port = http.bind_to_any_port(options.listen);
-    } else if (!http.bind_to_port(options.listen, port)) {
-        port = -1;
-    }
-    if (port < 0) {
-        std::cerr << "pokotama-server: cannot listen on " << options.listen << ':' << options.port << '\n';
+    server::HttpServer httpServer(options.http, router, gauges);
+    int port = 0;
+    try {
+        port = httpServer.bind();
+    } catch (const std::exception& e) {
+        std::cerr << "pokotama-server: cannot listen on " << http.listen << ':' << http.port << ": " << e.what() << '\n';
         return 1;
     }
-
-    std::thread stopper([&http, stopSignals] {
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        http.stop();
-    });
-
-    log("storage: " + describeStorage(options.db));
-    std::cout << "listening on " << options.listen << ':' << port << std::endl;
-    const bool served = http.listen_after_bind();
-    // The server ended on its own (a failure), so the stopper is still waiting: wake it.
-    if (!served) pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-    log("stopped");
-    return served ? 0 : 1;
+    log->info("storage: " + describeStorage(options.db));
+    std::cout << "listening on " << http.listen << ':' << port << std::endl;
+    httpServer.run();
+    log->info("stopped");
+    return 0;
 }

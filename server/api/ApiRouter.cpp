@@ -99,6 +99,18 @@ ApiResponse ApiRouter::refusal(ErrorCode code, const std::string& message) {
     return {httpStatus(code), encode({{"error", {{"code", wireName(code)}, {"message", message}}}})};
 }
 
+std::string ApiRouter::allowedMethods(const std::string& path) {
+    static const std::map<std::string, std::string, std::less<>> kRoutes = {
+        {"*", "GET, HEAD, POST, OPTIONS"},           {"/v1/health", "GET, HEAD, OPTIONS"},
+        {"/v1/ready", "GET, HEAD, OPTIONS"},         {"/metrics", "GET, HEAD, OPTIONS"},
+        {"/v1/login", "POST, OPTIONS"},              {"/v1/logout", "POST, OPTIONS"},
+        {"/v1/display-name", "POST, OPTIONS"},       {"/v1/statistics", "POST, OPTIONS"},
+        {"/v1/user-data", "GET, HEAD, POST, OPTIONS"}, {"/v1/leaderboard", "GET, HEAD, OPTIONS"},
+    };
+    const auto it = kRoutes.find(path);
+    return it == kRoutes.end() ? std::string() : it->second;
+}
+
 ApiResponse ApiRouter::handle(const ApiRequest& request) {
     ApiResponse response;
     std::string outcome;
@@ -115,7 +127,7 @@ ApiResponse ApiRouter::handle(const ApiRequest& request) {
         outcome = std::string(" internal: ") + e.what();
     }
     if (log_)
-        log_(loggable(request.clientAddress + " " + request.method + " " + request.path) + " " +
+        log_(response.status, loggable(request.clientAddress + " " + request.method + " " + request.path) + " " +
              std::to_string(response.status) + outcome);
     return response;
 }
@@ -126,6 +138,9 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
     json reply = json::object();
     if (path == "/v1/health" && get) {
         reply["status"] = "ok";
+    } else if (path == "/v1/ready" && get) {
+        service_.checkReady();
+        reply["status"] = "ready";
     } else if (path == "/v1/login" && post) {
         reply = login(request);
     } else if (path == "/v1/logout" && post) {

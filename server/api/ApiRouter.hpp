@@ -24,7 +24,8 @@ struct ApiRequest {
 
 struct ApiResponse {
     int status = 200;
-    std::string body;  // always a JSON object
+    std::string body;  // a JSON object but for the metrics text
+    std::string contentType = "application/json";
 };
 
 // The HTTP + JSON face of GameService:
@@ -35,19 +36,23 @@ struct ApiResponse {
 //   GET  /v1/user-data    -> {"data": {…}}
 //   POST /v1/statistics   {"name", "value"}
 //   GET  /v1/leaderboard?statistic=…&start=0&max=10 -> {"entries": [{"position", "displayName", "value"}]}
-//   GET  /v1/health       -> {"status": "ok"}
+//   GET  /v1/health       -> {"status": "ok"} while the process runs
+//   GET  /v1/ready        -> {"status": "ready"} when the storage answers, else 503
 // Every call but login and health carries "Authorization: Bearer <token>". A refusal is
 // {"error": {"code", "message"}} with a matching status. Logins are rate-limited per client
 // address. One log line per request: address, method, path, status, never a token or custom id.
 class ApiRouter {
 public:
-    using LogSink = std::function<void(const std::string&)>;
+    // The status of the answer, so the sink can choose the line's level, and the line.
+    using LogSink = std::function<void(int status, const std::string&)>;
 
     ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log);
 
     ApiResponse handle(const ApiRequest& request);
     // The body of a refusal made before the router saw the request (a body too large).
     static ApiResponse refusal(ErrorCode code, const std::string& message);
+    // The methods a path answers to, as an Allow header lists them; empty for no route.
+    static std::string allowedMethods(const std::string& path);
 
 private:
     ApiResponse route(const ApiRequest& request);

@@ -31,6 +31,8 @@ IdDigests GameService::digestsOf(const std::string& customId) const {
     return {idHash_.hex(customId), Sha256::hex(customId)};
 }
 
+void GameService::checkReady() { storage_.ping(); }
+
 LoginReply GameService::login(const LoginRequest& request) {
     InputRules::checkCustomId(request.customId);
     const auto player = storage_.findPlayer(digestsOf(request.customId), request.createAccount);

@@ -42,6 +42,8 @@ public:
     // The digests a custom id is looked up by.
     IdDigests digestsOf(const std::string& customId) const;
 
+    // Throws StorageError when the storage does not answer.
+    void checkReady();
     LoginReply login(const LoginRequest& request);
     void logout(const std::string& token);
     void updateDisplayName(const std::string& token, const std::string& name);

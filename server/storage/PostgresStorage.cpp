@@ -104,6 +104,13 @@ PostgresStorage::PostgresStorage(std::string uri, std::size_t connections)
     PostgresConnection(uri_, {}).execute(kSchema);
 }
 
+void PostgresStorage::ping() {
+    auto connection = pool_.acquire();
+    connection->execute("SELECT 1");
+}
+
+PoolUse PostgresStorage::poolUse() { return pool_.use(); }
+
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
     auto connection = pool_.acquire();
     const auto found = connection->run("find_player", {id.keyed});

@@ -15,6 +15,8 @@ public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     explicit PostgresStorage(std::string uri, std::size_t connections = 8);
 
+    void ping() override;
+    PoolUse poolUse() override;
     std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
     std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
     std::optional<PlayerSummary> player(PlayerId player) override;

@@ -89,6 +89,13 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     transaction.commit();
 }
 
+void SqliteStorage::ping() {
+    auto connection = pool_.acquire();
+    connection->statement("SELECT 1").run();
+}
+
+PoolUse SqliteStorage::poolUse() { return pool_.use(); }
+
 std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
     auto connection = pool_.acquire();
     const auto lookUp = [&](const std::string& digest) -> std::optional<PlayerId> {

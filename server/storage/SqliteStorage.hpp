@@ -17,6 +17,8 @@ public:
     // Creates the file, its folder and its tables when missing.
     explicit SqliteStorage(std::filesystem::path file, std::size_t connections = 4);
 
+    void ping() override;
+    PoolUse poolUse() override;
     std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
     std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
     std::optional<PlayerSummary> player(PlayerId player) override;

@@ -25,6 +25,13 @@ struct PlayerSummary {
     std::int64_t createdAt = 0;  // Unix seconds
 };
 
+// Database connections of the pool: open ones, the idle among them, the most there may be.
+struct PoolUse {
+    std::size_t open = 0;
+    std::size_t idle = 0;
+    std::size_t limit = 0;
+};
+
 enum class WriteOutcome { Written, TooManyKeys, OperatorKeyChanged };
 
 struct PlayerLogin {
@@ -46,6 +53,10 @@ public:
 
     // "postgresql://…" or "postgres://…" opens PostgreSQL; anything else is a SQLite file path.
     static std::unique_ptr<Storage> open(const std::string& location, std::size_t connections = 8);
+
+    // One round trip to the database; throws StorageError when it fails.
+    virtual void ping() = 0;
+    virtual PoolUse poolUse() = 0;
 
     // The player with this custom id; with create, a new player when there is none (two
     // creators of the same id at once get the same player, one of them told it is new).
