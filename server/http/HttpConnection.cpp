@@ -41,7 +41,8 @@ void HttpConnection::start() {
 
 void HttpConnection::stopWhenIdle() {
     boost::asio::post(stream_.get_executor(), [self = shared_from_this()] {
-        if (!self->busy_) self->close();
+        // A request partly received is in flight too: it is read, answered, then the connection ends.
+        if (!self->busy_ && !self->readingBody_ && self->buffer_.size() == 0) self->close();
     });
 }
 
@@ -85,11 +86,13 @@ void HttpConnection::onHeader(error_code error) {
     started_ = std::chrono::steady_clock::now();
     if (parser_->is_done()) return handle();
     stream_.expires_after(server_.settings().bodyTimeout);
+    readingBody_ = true;
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](error_code error, std::size_t) { self->onBody(error); });
 }
 
 void HttpConnection::onBody(error_code error) {
+    readingBody_ = false;
     if (error == http::error::body_limit)
         return refuse("body_too_large", 413, ErrorCode::PayloadTooLarge, "the request body is too large");
     if (error == boost::beast::error::timeout) {

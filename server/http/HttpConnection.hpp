@@ -27,7 +27,7 @@ public:
     ~HttpConnection();
 
     void start();
-    // Ends the connection now unless a request is at work; one at work ends after its answer.
+    // Ends the connection now unless a request is under way; one under way ends after its answer.
     void stopWhenIdle();
     // Ends the connection whatever it is doing.
     void cutOff();
@@ -56,6 +56,7 @@ private:
     std::string route_;
     bool uncapped_;
     bool busy_ = false;
+    bool readingBody_ = false;
     bool head_ = false;
     bool keepAlive_ = true;
     std::chrono::steady_clock::time_point started_;
