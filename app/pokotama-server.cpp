@@ -19,6 +19,7 @@
 #include "server/api/RateLimiter.hpp"
 #include "server/api/ServerSecret.hpp"
 #include "server/api/ServiceError.hpp"
+#include "server/api/SharedRateLimiter.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace {
@@ -30,6 +31,10 @@ struct Options {
     std::size_t dbConnections = 16;
     double loginBurst = 30;
     double loginRate = 2;
+    double accountLoginBurst = 20;
+    double accountLoginRate = 1;
+    double sessionBurst = 100;
+    double sessionRate = 20;
     std::string secret;  // empty: beside a SQLite file, else in the working folder
     server::ServiceRules rules;
 };
@@ -159,6 +164,18 @@ int main(int argc, char** argv) {
     app.add_option("--login-rate", options.loginRate, "logins per second a client address regains")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    app.add_option("--account-login-burst", options.accountLoginBurst, "logins to one account at once")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--account-login-rate", options.accountLoginRate, "logins per second an account regains")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--session-burst", options.sessionBurst, "calls one session may make at once")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--session-rate", options.sessionRate, "calls per second a session regains")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     app.add_option("--log-file", options.log.file, "log to this file, rotated by size (default: stderr)");
     app.add_option("--log-max-bytes", options.log.maxFileBytes, "size at which the log file is rotated")
         ->capture_default_str();
@@ -199,8 +216,17 @@ int main(int argc, char** argv) {
         std::cerr << "pokotama-server: cannot start: " << e.what() << '\n';
         return 1;
     }
-    server::RateLimiter loginLimiter(options.loginBurst, options.loginRate);
-    server::ApiRouter router(*service, loginLimiter,
+    // Login budgets live in the database when it is shared, so every process counts them together;
+    // a session's calls are counted by the process that serves them.
+    const auto loginLimit = [&storage](const char* name, double burst, double rate) -> std::unique_ptr<server::RateLimit> {
+        if (server::RateBuckets* shared = storage->sharedBuckets())
+            return std::make_unique<server::SharedRateLimiter>(*shared, name, burst, rate);
+        return std::make_unique<server::RateLimiter>(burst, rate);
+    };
+    const auto perAddress = loginLimit("login-address", options.loginBurst, options.loginRate);
+    const auto perAccount = loginLimit("login-account", options.accountLoginBurst, options.accountLoginRate);
+    server::RateLimiter perSession(options.sessionBurst, options.sessionRate);
+    server::ApiRouter router(*service, {*perAddress, *perAccount, perSession},
                              [&log](int status, const std::string& line) { log->request(status, line); });
     const auto gauges = [&storage] {
         const server::PoolUse pool = storage->poolUse();

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/api/GameService.hpp"
-#include "server/api/RateLimiter.hpp"
+#include "server/api/RateLimit.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/storage/StorageError.hpp"
 
@@ -92,8 +92,8 @@ std::string loggable(const std::string& text) {
 
 }  // namespace
 
-ApiRouter::ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log)
-    : service_(service), loginLimiter_(loginLimiter), log_(std::move(log)) {}
+ApiRouter::ApiRouter(GameService& service, RouterLimits limits, LogSink log)
+    : service_(service), limits_(limits), log_(std::move(log)) {}
 
 ApiResponse ApiRouter::refusal(ErrorCode code, const std::string& message) {
     return {httpStatus(code), encode({{"error", {{"code", wireName(code)}, {"message", message}}}})};
@@ -136,6 +136,10 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
     const std::string& path = request.path;
     const bool get = request.method == "GET", post = request.method == "POST";
     json reply = json::object();
+    // A call with a token counts against its session, whether the token turns out good or not:
+    // guessing tokens is slowed down as well.
+    if (const std::string token = bearerToken(request); !token.empty() && !limits_.callsPerSession.allow(token))
+        throw ServiceError(ErrorCode::TooManyRequests, "too many calls in this session; wait a moment and try again");
     if (path == "/v1/health" && get) {
         reply["status"] = "ok";
     } else if (path == "/v1/ready" && get) {
@@ -173,10 +177,13 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
 
 json ApiRouter::login(const ApiRequest& request) {
     // Counted before anything else, so a flood of broken logins is slowed down as well.
-    if (!loginLimiter_.allow(request.clientAddress))
+    if (!limits_.loginsPerAddress.allow(request.clientAddress))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
     const json body = parseBody(request.body);
     LoginRequest login{stringField(body, "customId"), optionalFlag(body, "createAccount"), optionalFlag(body, "profile")};
+    // Spreading the guesses of one account's id over many addresses is slowed down here.
+    if (!limits_.loginsPerAccount.allow(service_.digestsOf(login.customId).keyed))
+        throw ServiceError(ErrorCode::TooManyRequests, "too many logins to this account; wait a moment and try again");
     const LoginReply reply = service_.login(login);
     json out = {{"sessionToken", reply.sessionToken}, {"newlyCreated", reply.newlyCreated}};
     if (reply.displayName) out["displayName"] = *reply.displayName;

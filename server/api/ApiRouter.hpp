@@ -10,7 +10,14 @@
 namespace server {
 
 class GameService;
-class RateLimiter;
+class RateLimit;
+
+// The budgets a router counts calls against.
+struct RouterLimits {
+    RateLimit& loginsPerAddress;
+    RateLimit& loginsPerAccount;  // keyed by the custom id's keyed hash, never the id itself
+    RateLimit& callsPerSession;
+};
 
 // One HTTP request as the router needs it, whatever server library received it.
 struct ApiRequest {
@@ -40,13 +47,14 @@ struct ApiResponse {
 //   GET  /v1/ready        -> {"status": "ready"} when the storage answers, else 503
 // Every call but login and health carries "Authorization: Bearer <token>". A refusal is
 // {"error": {"code", "message"}} with a matching status. Logins are rate-limited per client
-// address. One log line per request: address, method, path, status, never a token or custom id.
+// address and per account, every other call with a token per session. One log line per
+// request: address, method, path, status, never a token or custom id.
 class ApiRouter {
 public:
     // The status of the answer, so the sink can choose the line's level, and the line.
     using LogSink = std::function<void(int status, const std::string&)>;
 
-    ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log);
+    ApiRouter(GameService& service, RouterLimits limits, LogSink log);
 
     ApiResponse handle(const ApiRequest& request);
     // The body of a refusal made before the router saw the request (a body too large).
@@ -59,7 +67,7 @@ private:
     nlohmann::json login(const ApiRequest& request);
 
     GameService& service_;
-    RateLimiter& loginLimiter_;
+    RouterLimits limits_;
     LogSink log_;
 };
 

@@ -66,6 +66,17 @@ constexpr PostgresStatement kStatements[] = {
      " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value"},
     {"statistics", "SELECT name, value FROM statistics WHERE player_id = $1"},
     {"end_session", "DELETE FROM sessions WHERE token_hash = $1"},
+    // One statement, so that concurrent takers from any process never both spend the last
+    // token. The database's clock is the one clock all processes share.
+    {"take_token",
+     "INSERT INTO rate_limits AS r (bucket, tokens, updated)"
+     " VALUES ($1, $2::float8 - 1, extract(epoch from clock_timestamp()))"
+     " ON CONFLICT (bucket) DO UPDATE SET"
+     "  tokens = LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) - 1,"
+     "  updated = extract(epoch from clock_timestamp())"
+     " WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
+     " RETURNING tokens"},
+    {"forget_full_buckets", "DELETE FROM rate_limits WHERE updated < extract(epoch from clock_timestamp()) - $1::float8"},
     {"trim_sessions",
      "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN"
      " (SELECT token_hash FROM sessions WHERE player_id = $1 ORDER BY started DESC LIMIT $2)"},
@@ -110,6 +121,15 @@ void PostgresStorage::ping() {
 }
 
 PoolUse PostgresStorage::poolUse() { return pool_.use(); }
+
+bool PostgresStorage::take(const std::string& bucket, double burst, double perSecond) {
+    auto connection = pool_.acquire();
+    // Now and then the buckets that have long been full are dropped, so the table stays small.
+    constexpr unsigned kSweepEvery = 4096;
+    constexpr double kIdleSeconds = 24 * 60 * 60;
+    if (++takes_ % kSweepEvery == 0) connection->run("forget_full_buckets", {std::to_string(kIdleSeconds)});
+    return connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
+}
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
     auto connection = pool_.acquire();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "server/storage/ConnectionPool.hpp"
@@ -10,13 +11,15 @@ namespace server {
 // Storage in PostgreSQL, for many server processes sharing one database. Each operation is one
 // statement or one short transaction on a pooled connection; concurrent writers of the same
 // player are ordered by a row lock on that player, writers of different players never wait.
-class PostgresStorage : public Storage {
+class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     explicit PostgresStorage(std::string uri, std::size_t connections = 8);
 
     void ping() override;
     PoolUse poolUse() override;
+    RateBuckets* sharedBuckets() override { return this; }
+    bool take(const std::string& bucket, double burst, double perSecond) override;
     std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
     std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
     std::optional<PlayerSummary> player(PlayerId player) override;
@@ -42,6 +45,7 @@ private:
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;
+    std::atomic<unsigned> takes_{0};
 };
 
 }  // namespace server

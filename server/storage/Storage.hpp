@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "server/storage/RateBuckets.hpp"
+
 namespace server {
 
 using PlayerId = std::int64_t;
@@ -57,6 +59,9 @@ public:
     // One round trip to the database; throws StorageError when it fails.
     virtual void ping() = 0;
     virtual PoolUse poolUse() = 0;
+    // Rate buckets every server process on this database shares; nothing when the database is
+    // one machine's own file (its processes count apart).
+    virtual RateBuckets* sharedBuckets() { return nullptr; }
 
     // The player with this custom id; with create, a new player when there is none (two
     // creators of the same id at once get the same player, one of them told it is new).
