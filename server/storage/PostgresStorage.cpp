@@ -108,9 +108,10 @@ std::int64_t unixNow() {
 
 }  // namespace
 
-PostgresStorage::PostgresStorage(std::string uri, std::size_t connections)
+PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes)
     : uri_(std::move(uri)),
-      pool_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections) {
+      pool_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections),
+      writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN") {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
 }
@@ -132,18 +133,31 @@ bool PostgresStorage::take(const std::string& bucket, double burst, double perSe
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
-    auto connection = pool_.acquire();
-    const auto found = connection->run("find_player", {id.keyed});
-    if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};
-    const auto rekeyed = connection->run("rekey_player", {id.legacy, id.keyed});
-    if (rekeyed.rows() == 1) return PlayerLogin{rekeyed.integer(0, 0), false};
-    if (create) {
-        const auto created = connection->run("create_player", {id.keyed, std::to_string(unixNow())});
-        if (created.rows() == 1) return PlayerLogin{created.integer(0, 0), true};
+    {
+        auto connection = pool_.acquire();
+        const auto found = connection->run("find_player", {id.keyed});
+        if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};
     }
-    const auto again = connection->run("find_player", {id.keyed});
-    if (again.rows() == 0) return std::nullopt;
-    return PlayerLogin{again.integer(0, 0), false};
+    std::optional<PlayerLogin> login;
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
+        const auto rekeyed = connection.run("rekey_player", {id.legacy, id.keyed});
+        if (rekeyed.rows() == 1) {
+            login = PlayerLogin{rekeyed.integer(0, 0), false};
+            return true;
+        }
+        if (create) {
+            const auto created = connection.run("create_player", {id.keyed, std::to_string(unixNow())});
+            if (created.rows() == 1) {
+                login = PlayerLogin{created.integer(0, 0), true};
+                return true;
+            }
+        }
+        // Made by another write just before this one.
+        const auto again = connection.run("find_player", {id.keyed});
+        if (again.rows() == 1) login = PlayerLogin{again.integer(0, 0), false};
+        return true;
+    });
+    return login;
 }
 
 std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {
@@ -176,24 +190,34 @@ std::string PostgresStorage::displayName(PlayerId player) {
 }
 
 bool PostgresStorage::setDisplayName(PlayerId player, const std::string& name) {
-    auto connection = pool_.acquire();
-    return connection->runUnless(kUniqueViolation, "set_display_name", {std::to_string(player), name}).has_value();
+    bool changed = false;
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        changed = connection.runUnless(kUniqueViolation, "set_display_name", {std::to_string(player), name}).has_value();
+        return changed;
+    });
+    return changed;
 }
 
 WriteOutcome PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
                                             const UserData& unchanged) {
     const std::string id = std::to_string(player);
     const std::string json = nlohmann::json(entries).dump();
-    auto connection = pool_.acquire();
-    PostgresConnection::Transaction transaction(*connection);
-    connection->run("lock_player", {id});
-    for (const auto& [key, expected] : unchanged)
-        if (storedValue(*connection, id, key).value_or("0") != expected) return WriteOutcome::OperatorKeyChanged;
-    connection->run("write_user_data", {id, json});
-    const auto count = connection->run("count_user_data", {id});
-    if (static_cast<std::size_t>(count.integer(0, 0)) > maxKeys) return WriteOutcome::TooManyKeys;
-    transaction.commit();
-    return WriteOutcome::Written;
+    WriteOutcome outcome = WriteOutcome::Written;
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("lock_player", {id});
+        for (const auto& [key, expected] : unchanged)
+            if (storedValue(connection, id, key).value_or("0") != expected) {
+                outcome = WriteOutcome::OperatorKeyChanged;
+                return false;
+            }
+        connection.run("write_user_data", {id, json});
+        if (static_cast<std::size_t>(connection.run("count_user_data", {id}).integer(0, 0)) > maxKeys) {
+            outcome = WriteOutcome::TooManyKeys;
+            return false;
+        }
+        return true;
+    });
+    return outcome;
 }
 
 std::optional<std::string> PostgresStorage::storedValue(PostgresConnection& connection, const std::string& player,
@@ -206,12 +230,13 @@ std::optional<std::string> PostgresStorage::storedValue(PostgresConnection& conn
 std::string PostgresStorage::updateUserValue(PlayerId player, const std::string& key,
                                              const std::function<std::string(const std::string&)>& change) {
     const std::string id = std::to_string(player);
-    auto connection = pool_.acquire();
-    PostgresConnection::Transaction transaction(*connection);
-    connection->run("lock_player", {id});
-    const std::string value = change(storedValue(*connection, id, key).value_or(""));
-    connection->run("set_value", {id, key, value});
-    transaction.commit();
+    std::string value;
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("lock_player", {id});
+        value = change(storedValue(connection, id, key).value_or(""));
+        connection.run("set_value", {id, key, value});
+        return true;
+    });
     return value;
 }
 
@@ -224,8 +249,10 @@ UserData PostgresStorage::readUserData(PlayerId player) {
 }
 
 void PostgresStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
-    auto connection = pool_.acquire();
-    connection->run("set_statistic", {std::to_string(player), name, std::to_string(value)});
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("set_statistic", {std::to_string(player), name, std::to_string(value)});
+        return true;
+    });
 }
 
 std::map<std::string, std::int32_t> PostgresStorage::statistics(PlayerId player) {
@@ -249,16 +276,18 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
 void PostgresStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
                                  std::int64_t now, std::size_t maxSessions) {
     const std::string id = std::to_string(player);
-    auto connection = pool_.acquire();
-    PostgresConnection::Transaction transaction(*connection);
-    connection->run("add_session", {tokenHash, id, std::to_string(expiresAt), std::to_string(now)});
-    connection->run("trim_sessions", {id, std::to_string(maxSessions)});
-    transaction.commit();
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("add_session", {tokenHash, id, std::to_string(expiresAt), std::to_string(now)});
+        connection.run("trim_sessions", {id, std::to_string(maxSessions)});
+        return true;
+    });
 }
 
 void PostgresStorage::endSession(const std::string& tokenHash) {
-    auto connection = pool_.acquire();
-    connection->run("end_session", {tokenHash});
+    writes_.run(std::hash<std::string>{}(tokenHash), [&](PostgresConnection& connection) {
+        connection.run("end_session", {tokenHash});
+        return true;
+    });
 }
 
 std::optional<PlayerId> PostgresStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

@@ -3,18 +3,21 @@
 #include <string>
 
 #include "server/storage/ConnectionPool.hpp"
+#include "server/storage/GroupCommit.hpp"
 #include "server/storage/PostgresConnection.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace server {
 
-// Storage in PostgreSQL, for many server processes sharing one database. Each operation is one
-// statement or one short transaction on a pooled connection; concurrent writers of the same
-// player are ordered by a row lock on that player, writers of different players never wait.
+// Storage in PostgreSQL, for many server processes sharing one database. Reads are single
+// statements on pooled connections. Writes go to lanes by player, each lane committing the writes
+// waiting in it as one transaction; writers of the same player in other processes are ordered by
+// a row lock on that player.
 class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
-    explicit PostgresStorage(std::string uri, std::size_t connections = 8);
+    // connections serve reads; each of writeLanes has one more, for its batches of writes.
+    explicit PostgresStorage(std::string uri, std::size_t connections = 8, std::size_t writeLanes = 4);
 
     void ping() override;
     PoolUse poolUse() override;
@@ -44,7 +47,8 @@ private:
                                                   const std::string& key);
 
     std::string uri_;
-    ConnectionPool<PostgresConnection> pool_;
+    ConnectionPool<PostgresConnection> pool_;  // readers
+    GroupCommit<PostgresConnection> writes_;
     std::atomic<unsigned> takes_{0};
 };
 

@@ -72,7 +72,9 @@ PlayerSummary summaryOf(const SqliteConnection::Statement& row) {
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections)
     : file_(std::move(file)),
-      pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections) {
+      pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections),
+      // One lane: SQLite lets one writer at a time into the file anyway.
+      writes_([this] { return std::make_unique<SqliteConnection>(file_); }, 1, "BEGIN IMMEDIATE") {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -80,7 +82,6 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     }
     createPrivately(file_);
     auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
     SqliteConnection::Transaction transaction(*connection);
     connection->execute(kSchema);
     auto hasOrder = connection->statement("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'started'");
@@ -97,26 +98,36 @@ void SqliteStorage::ping() {
 PoolUse SqliteStorage::poolUse() { return pool_.use(); }
 
 std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
-    auto connection = pool_.acquire();
-    const auto lookUp = [&](const std::string& digest) -> std::optional<PlayerId> {
+    {
+        auto connection = pool_.acquire();
         auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
-        select.bind(1, digest);
-        if (!select.step()) return std::nullopt;
-        return select.integer(0);
-    };
-    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
-    std::lock_guard lock(writer_);
-    auto rekey = connection->statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
-    rekey.bind(1, id.legacy).bind(2, id.keyed);
-    if (rekey.step()) return PlayerLogin{rekey.integer(0), false};
-    if (create) {
-        auto insert = connection->statement(
-            "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
-        insert.bind(1, id.keyed).bind(2, unixNow());
-        if (insert.step()) return PlayerLogin{insert.integer(0), true};
+        select.bind(1, id.keyed);
+        if (select.step()) return PlayerLogin{select.integer(0), false};
     }
-    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
-    return std::nullopt;
+    std::optional<PlayerLogin> login;
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
+        auto rekey = connection.statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
+        rekey.bind(1, id.legacy).bind(2, id.keyed);
+        if (rekey.step()) {
+            login = PlayerLogin{rekey.integer(0), false};
+            return true;
+        }
+        if (create) {
+            auto insert = connection.statement(
+                "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
+            insert.bind(1, id.keyed).bind(2, unixNow());
+            if (insert.step()) {
+                login = PlayerLogin{insert.integer(0), true};
+                return true;
+            }
+        }
+        // Made by a write just before this one.
+        auto select = connection.statement("SELECT id FROM players WHERE id_hash = ?1");
+        select.bind(1, id.keyed);
+        if (select.step()) login = PlayerLogin{select.integer(0), false};
+        return true;
+    });
+    return login;
 }
 
 std::optional<PlayerId> SqliteStorage::findPlayerByName(const std::string& displayName) {
@@ -153,34 +164,39 @@ std::string SqliteStorage::displayName(PlayerId player) {
 }
 
 bool SqliteStorage::setDisplayName(PlayerId player, const std::string& name) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    auto update = connection->statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
-    return update.bind(1, player).bind(2, name).runUnlessDuplicate();
+    bool changed = false;
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        auto update = connection.statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
+        changed = update.bind(1, player).bind(2, name).runUnlessDuplicate();
+        return changed;
+    });
+    return changed;
 }
 
 WriteOutcome SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
                                           const UserData& unchanged) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    SqliteConnection::Transaction transaction(*connection);
-    for (const auto& [key, expected] : unchanged)
-        if (storedValue(*connection, player, key).value_or("0") != expected) return WriteOutcome::OperatorKeyChanged;
-    for (const auto& [key, value] : entries) {
-        auto upsert = connection->statement(
-            "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-            " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
-        upsert.bind(1, player).bind(2, key).bind(3, value).run();
-    }
-    std::int64_t keys = 0;
-    {
-        auto count = connection->statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
+    WriteOutcome outcome = WriteOutcome::Written;
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        for (const auto& [key, expected] : unchanged)
+            if (storedValue(connection, player, key).value_or("0") != expected) {
+                outcome = WriteOutcome::OperatorKeyChanged;
+                return false;
+            }
+        for (const auto& [key, value] : entries) {
+            auto upsert = connection.statement(
+                "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
+            upsert.bind(1, player).bind(2, key).bind(3, value).run();
+        }
+        auto count = connection.statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
         count.bind(1, player);
-        if (count.step()) keys = count.integer(0);
-    }
-    if (static_cast<std::size_t>(keys) > maxKeys) return WriteOutcome::TooManyKeys;
-    transaction.commit();
-    return WriteOutcome::Written;
+        if (count.step() && static_cast<std::size_t>(count.integer(0)) > maxKeys) {
+            outcome = WriteOutcome::TooManyKeys;
+            return false;
+        }
+        return true;
+    });
+    return outcome;
 }
 
 std::optional<std::string> SqliteStorage::storedValue(SqliteConnection& connection, PlayerId player,
@@ -193,17 +209,18 @@ std::optional<std::string> SqliteStorage::storedValue(SqliteConnection& connecti
 
 std::string SqliteStorage::updateUserValue(PlayerId player, const std::string& key,
                                            const std::function<std::string(const std::string&)>& change) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    SqliteConnection::Transaction transaction(*connection);
-    const std::string value = change(storedValue(*connection, player, key).value_or(""));
-    connection->statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-                          " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
-        .bind(1, player)
-        .bind(2, key)
-        .bind(3, value)
-        .run();
-    transaction.commit();
+    std::string value;
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        value = change(storedValue(connection, player, key).value_or(""));
+        connection
+            .statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                       " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+            .bind(1, player)
+            .bind(2, key)
+            .bind(3, value)
+            .run();
+        return true;
+    });
     return value;
 }
 
@@ -217,15 +234,16 @@ UserData SqliteStorage::readUserData(PlayerId player) {
 }
 
 void SqliteStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    // Writers take turns, so the next order number cannot be handed out twice.
-    auto upsert = connection->statement(
-        "INSERT INTO statistics (player_id, name, value, reached)"
-        " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
-        " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
-        " WHERE statistics.value <> excluded.value");
-    upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        // Writes take turns on the one lane, so the next order number cannot be handed out twice.
+        auto upsert = connection.statement(
+            "INSERT INTO statistics (player_id, name, value, reached)"
+            " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
+            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
+            " WHERE statistics.value <> excluded.value");
+        upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
+        return true;
+    });
 }
 
 std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
@@ -250,31 +268,31 @@ std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int
 
 void SqliteStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
                                std::int64_t now, std::size_t maxSessions) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    SqliteConnection::Transaction transaction(*connection);
-    connection->statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
-    connection
-        ->statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
-                    " (SELECT COALESCE(MAX(started), 0) + 1 FROM sessions WHERE player_id = ?2))")
-        .bind(1, tokenHash)
-        .bind(2, player)
-        .bind(3, expiresAt)
-        .run();
-    connection
-        ->statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
-                    " (SELECT token_hash FROM sessions WHERE player_id = ?1"
-                    "  ORDER BY started DESC LIMIT ?2)")
-        .bind(1, player)
-        .bind(2, static_cast<std::int64_t>(maxSessions))
-        .run();
-    transaction.commit();
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        connection.statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
+        connection
+            .statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
+                       " (SELECT COALESCE(MAX(started), 0) + 1 FROM sessions WHERE player_id = ?2))")
+            .bind(1, tokenHash)
+            .bind(2, player)
+            .bind(3, expiresAt)
+            .run();
+        connection
+            .statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
+                       " (SELECT token_hash FROM sessions WHERE player_id = ?1"
+                       "  ORDER BY started DESC LIMIT ?2)")
+            .bind(1, player)
+            .bind(2, static_cast<std::int64_t>(maxSessions))
+            .run();
+        return true;
+    });
 }
 
 void SqliteStorage::endSession(const std::string& tokenHash) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    connection->statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
+    writes_.run(std::hash<std::string>{}(tokenHash), [&](SqliteConnection& connection) {
+        connection.statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
+        return true;
+    });
 }
 
 std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

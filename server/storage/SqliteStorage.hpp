@@ -1,17 +1,17 @@
 #pragma once
 #include <filesystem>
-#include <mutex>
 
 #include "server/storage/ConnectionPool.hpp"
+#include "server/storage/GroupCommit.hpp"
 #include "server/storage/SqliteConnection.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace server {
 
 // Storage in one SQLite file (WAL, every commit synced). The game's embedded backend and a
-// single-machine server use it. Readers run in parallel on their own connections; writers of
-// this process take turns on a mutex first, so they queue here instead of spinning on the
-// file's lock (other processes on the same file still wait on the lock itself).
+// single-machine server use it. Readers run in parallel on their own connections; the writes of
+// this process queue for one writer that commits all those waiting together, one sync for the
+// lot (other processes on the same file wait on the file's lock).
 class SqliteStorage : public Storage {
 public:
     // Creates the file, its folder and its tables when missing.
@@ -42,8 +42,8 @@ private:
     static std::optional<std::string> storedValue(SqliteConnection& connection, PlayerId player, const std::string& key);
 
     std::filesystem::path file_;
-    ConnectionPool<SqliteConnection> pool_;
-    std::mutex writer_;
+    ConnectionPool<SqliteConnection> pool_;  // readers
+    GroupCommit<SqliteConnection> writes_;
 };
 
 }  // namespace server
