@@ -131,10 +131,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", options.db, "SQLite file path, or postgresql://… for PostgreSQL")->capture_default_str();
-    app.add_option("--threads", http.workerThreads, "worker threads: requests at work on the storage at once")
+    app.add_option("--threads", http.workerThreads, "worker threads: writes at work at once, each waiting for its batch to be durable")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
-    app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections")
+    app.add_option("--io-threads", http.ioThreads, "event threads: they read and write connections and answer reads (GET) themselves")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
     app.add_option("--db-connections", options.dbConnections, "database connections at most")

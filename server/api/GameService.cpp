@@ -35,15 +35,15 @@ void GameService::checkReady() { storage_.ping(); }
 
 LoginReply GameService::login(const LoginRequest& request) {
     InputRules::checkCustomId(request.customId);
-    const auto player = storage_.findPlayer(digestsOf(request.customId), request.createAccount);
+    const std::string token = SecureRandom::hex(kTokenBytes);
+    const std::int64_t now = unixNow();
+    const auto player = storage_.logIn(digestsOf(request.customId), request.createAccount,
+                                       {Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer});
     if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
 
     LoginReply reply;
-    reply.sessionToken = SecureRandom::hex(kTokenBytes);
+    reply.sessionToken = token;
     reply.newlyCreated = player->created;
-    const std::int64_t now = unixNow();
-    storage_.addSession(Sha256::hex(reply.sessionToken), player->id, now + kSessionSeconds, now,
-                        rules_.maxSessionsPerPlayer);
     if (request.wantProfile) reply.displayName = storage_.displayName(player->id);
     return reply;
 }

@@ -25,8 +25,8 @@ namespace server {
 class HttpConnection;
 
 // The server's HTTP/1.1 front: a few event threads read and write every connection (keep-alive,
-// pipelined requests answered in order), and a pool of worker threads runs the router, whose
-// calls block on the storage. A connection that idles or trickles its header or body past a
+// pipelined requests answered in order) and answer reads themselves; writes go to a pool of
+// worker threads, where they wait for their batch to reach the disk. A connection that idles or trickles its header or body past a
 // deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
 // SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
 // returns.

@@ -12,7 +12,8 @@ struct HttpSettings {
     int port = 8080;
     int backlog = 4096;  // the kernel caps it at net.core.somaxconn
     std::size_t ioThreads = 2;
-    std::size_t workerThreads = 16;  // requests at work on the storage at once
+    // Writes at work at once; each waits for its batch to reach the disk, so many may wait together.
+    std::size_t workerThreads = 64;
     std::size_t maxConnections = 20'000;
     std::size_t maxConnectionsPerAddress = 256;  // trusted proxies are not counted
     std::size_t maxHeaderBytes = 8 * 1024;

@@ -132,29 +132,43 @@ bool PostgresStorage::take(const std::string& bucket, double burst, double perSe
     return connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
 }
 
-std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
-    {
-        auto connection = pool_.acquire();
-        const auto found = connection->run("find_player", {id.keyed});
-        if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};
+std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
+    auto connection = pool_.acquire();
+    const auto found = connection->run("find_player", {idHash});
+    if (found.rows() == 0) return std::nullopt;
+    return found.integer(0, 0);
+}
+
+std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
+                                                          bool create) {
+    const auto rekeyed = connection.run("rekey_player", {id.legacy, id.keyed});
+    if (rekeyed.rows() == 1) return PlayerLogin{rekeyed.integer(0, 0), false};
+    if (create) {
+        const auto created = connection.run("create_player", {id.keyed, std::to_string(unixNow())});
+        if (created.rows() == 1) return PlayerLogin{created.integer(0, 0), true};
     }
+    // Made by another write just before this one.
+    const auto again = connection.run("find_player", {id.keyed});
+    if (again.rows() == 1) return PlayerLogin{again.integer(0, 0), false};
+    return std::nullopt;
+}
+
+std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
+    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
     std::optional<PlayerLogin> login;
     writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
-        const auto rekeyed = connection.run("rekey_player", {id.legacy, id.keyed});
-        if (rekeyed.rows() == 1) {
-            login = PlayerLogin{rekeyed.integer(0, 0), false};
-            return true;
-        }
-        if (create) {
-            const auto created = connection.run("create_player", {id.keyed, std::to_string(unixNow())});
-            if (created.rows() == 1) {
-                login = PlayerLogin{created.integer(0, 0), true};
-                return true;
-            }
-        }
-        // Made by another write just before this one.
-        const auto again = connection.run("find_player", {id.keyed});
-        if (again.rows() == 1) login = PlayerLogin{again.integer(0, 0), false};
+        login = resolvePlayer(connection, id, create);
+        return true;
+    });
+    return login;
+}
+
+std::optional<PlayerLogin> PostgresStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
+    std::optional<PlayerLogin> login;
+    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
+        if (!login) login = resolvePlayer(connection, id, create);
+        if (login) addSession(connection, login->id, session);
         return true;
     });
     return login;
@@ -273,14 +287,11 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
     return rows;
 }
 
-void PostgresStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                                 std::int64_t now, std::size_t maxSessions) {
+void PostgresStorage::addSession(PostgresConnection& connection, PlayerId player, const NewSession& session) {
     const std::string id = std::to_string(player);
-    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
-        connection.run("add_session", {tokenHash, id, std::to_string(expiresAt), std::to_string(now)});
-        connection.run("trim_sessions", {id, std::to_string(maxSessions)});
-        return true;
-    });
+    connection.run("add_session",
+                   {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)});
+    connection.run("trim_sessions", {id, std::to_string(session.maxSessions)});
 }
 
 void PostgresStorage::endSession(const std::string& tokenHash) {

@@ -37,12 +37,15 @@ public:
     void setStatistic(PlayerId player, const std::string& name, std::int32_t value) override;
     std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    void addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt, std::int64_t now,
-                    std::size_t maxSessions) override;
+    std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
     void endSession(const std::string& tokenHash) override;
 
 private:
+    // The player of this id in a write: moved from the legacy digest, or made when asked to.
+    static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
+    static void addSession(PostgresConnection& connection, PlayerId player, const NewSession& session);
+    std::optional<PlayerId> lookUp(const std::string& idHash);
     static std::optional<std::string> storedValue(PostgresConnection& connection, const std::string& player,
                                                   const std::string& key);
 

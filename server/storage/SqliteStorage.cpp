@@ -97,34 +97,47 @@ void SqliteStorage::ping() {
 
 PoolUse SqliteStorage::poolUse() { return pool_.use(); }
 
-std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
-    {
-        auto connection = pool_.acquire();
-        auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
-        select.bind(1, id.keyed);
-        if (select.step()) return PlayerLogin{select.integer(0), false};
+std::optional<PlayerId> SqliteStorage::lookUp(const std::string& idHash) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
+    select.bind(1, idHash);
+    if (!select.step()) return std::nullopt;
+    return select.integer(0);
+}
+
+std::optional<PlayerLogin> SqliteStorage::resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create) {
+    auto rekey = connection.statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
+    rekey.bind(1, id.legacy).bind(2, id.keyed);
+    if (rekey.step()) return PlayerLogin{rekey.integer(0), false};
+    if (create) {
+        auto insert = connection.statement(
+            "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
+        insert.bind(1, id.keyed).bind(2, unixNow());
+        if (insert.step()) return PlayerLogin{insert.integer(0), true};
     }
+    // Made by a write just before this one.
+    auto select = connection.statement("SELECT id FROM players WHERE id_hash = ?1");
+    select.bind(1, id.keyed);
+    if (select.step()) return PlayerLogin{select.integer(0), false};
+    return std::nullopt;
+}
+
+std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
+    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
     std::optional<PlayerLogin> login;
     writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
-        auto rekey = connection.statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
-        rekey.bind(1, id.legacy).bind(2, id.keyed);
-        if (rekey.step()) {
-            login = PlayerLogin{rekey.integer(0), false};
-            return true;
-        }
-        if (create) {
-            auto insert = connection.statement(
-                "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
-            insert.bind(1, id.keyed).bind(2, unixNow());
-            if (insert.step()) {
-                login = PlayerLogin{insert.integer(0), true};
-                return true;
-            }
-        }
-        // Made by a write just before this one.
-        auto select = connection.statement("SELECT id FROM players WHERE id_hash = ?1");
-        select.bind(1, id.keyed);
-        if (select.step()) login = PlayerLogin{select.integer(0), false};
+        login = resolvePlayer(connection, id, create);
+        return true;
+    });
+    return login;
+}
+
+std::optional<PlayerLogin> SqliteStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
+    std::optional<PlayerLogin> login;
+    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
+        if (!login) login = resolvePlayer(connection, id, create);
+        if (login) addSession(connection, login->id, session);
         return true;
     });
     return login;
@@ -266,26 +279,21 @@ std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int
     return rows;
 }
 
-void SqliteStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                               std::int64_t now, std::size_t maxSessions) {
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        connection.statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
-        connection
-            .statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
-                       " (SELECT COALESCE(MAX(started), 0) + 1 FROM sessions WHERE player_id = ?2))")
-            .bind(1, tokenHash)
-            .bind(2, player)
-            .bind(3, expiresAt)
-            .run();
-        connection
-            .statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
-                       " (SELECT token_hash FROM sessions WHERE player_id = ?1"
-                       "  ORDER BY started DESC LIMIT ?2)")
-            .bind(1, player)
-            .bind(2, static_cast<std::int64_t>(maxSessions))
-            .run();
-        return true;
-    });
+void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, const NewSession& session) {
+    connection.statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, session.now).run();
+    connection
+        .statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
+                   " (SELECT COALESCE(MAX(started), 0) + 1 FROM sessions WHERE player_id = ?2))")
+        .bind(1, session.tokenHash)
+        .bind(2, player)
+        .bind(3, session.expiresAt)
+        .run();
+    connection
+        .statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
+                   " (SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY started DESC LIMIT ?2)")
+        .bind(1, player)
+        .bind(2, static_cast<std::int64_t>(session.maxSessions))
+        .run();
 }
 
 void SqliteStorage::endSession(const std::string& tokenHash) {

@@ -36,6 +36,15 @@ struct PoolUse {
 
 enum class WriteOutcome { Written, TooManyKeys, OperatorKeyChanged };
 
+// A session a login opens: kept by its token's digest, ended at expiresAt (Unix seconds).
+// Opening it drops the sessions expired by now and the player's oldest beyond maxSessions.
+struct NewSession {
+    std::string tokenHash;
+    std::int64_t expiresAt = 0;
+    std::int64_t now = 0;
+    std::size_t maxSessions = 1;
+};
+
 struct PlayerLogin {
     PlayerId id = 0;
     bool created = false;
@@ -89,9 +98,8 @@ public:
     virtual std::map<std::string, std::int32_t> statistics(PlayerId player) = 0;
     // Highest value first, ties by who reached the value first; rows [start, start + count).
     virtual std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) = 0;
-    // Adds a session, drops those expired by now and the player's oldest beyond maxSessions.
-    virtual void addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt, std::int64_t now,
-                            std::size_t maxSessions) = 0;
+    // findPlayer() and a new session for the player found, in one write.
+    virtual std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) = 0;
     virtual std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) = 0;
     virtual void endSession(const std::string& tokenHash) = 0;
 };
