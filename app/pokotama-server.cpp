@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     app.add_option("--threads", http.workerThreads, "worker threads: writes at work at once, each waiting for its batch to be durable")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
-    app.add_option("--io-threads", http.ioThreads, "event threads: they read and write connections and answer reads (GET) themselves")
+    app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they answer reads themselves)")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
     app.add_option("--db-connections", options.dbConnections, "database connections at most")
@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
     addAdminCommands(app, admin);
     CLI11_PARSE(app, argc, argv);
     if (!admin.action.empty()) return runAdmin(options, admin);
+    http.readsOnEventThreads = !isPostgres(options.db);
     signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<server::ServerLog> log;

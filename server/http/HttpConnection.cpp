@@ -135,9 +135,9 @@ void HttpConnection::handle() {
             return answer(ApiRouter::refusal(ErrorCode::UnknownOperation, "there is no GET /metrics"));
         return answer({200, server_.metricsText(), "text/plain; version=0.0.4"});
     }
-    // Reads are short: answered here, without two thread hops. Writes wait for their batch to
-    // reach the disk: they run on a worker, and the answer comes back here.
-    if (api.method == "GET") return answer(server_.router().handle(api));
+    // Writes wait for their batch to reach the disk: they run on a worker, and the answer comes
+    // back here. Short reads are answered here at once.
+    if (api.method == "GET" && server_.settings().readsOnEventThreads) return answer(server_.router().handle(api));
     auto work = boost::asio::make_work_guard(stream_.get_executor());
     boost::asio::post(server_.workers(), [self = shared_from_this(), api = std::move(api), work = std::move(work)] {
         ApiResponse response = self->server_.router().handle(api);

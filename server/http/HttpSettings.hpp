@@ -12,6 +12,9 @@ struct HttpSettings {
     int port = 8080;
     int backlog = 4096;  // the kernel caps it at net.core.somaxconn
     std::size_t ioThreads = 2;
+    // Reads answered on the event threads, without two thread hops: right when a read takes
+    // microseconds (SQLite in this process), wrong when it waits for a database server.
+    bool readsOnEventThreads = true;
     // Writes at work at once; each waits for its batch to reach the disk, so many may wait together.
     std::size_t workerThreads = 64;
     std::size_t maxConnections = 20'000;

@@ -32,7 +32,10 @@ CREATE TABLE IF NOT EXISTS statistics (
   reached BIGINT NOT NULL,
   PRIMARY KEY (player_id, name)
 );
-CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (name, value DESC, reached);
+-- Holds the player too, so the rows before a leaderboard's start are skipped in the index alone;
+-- it replaces the ranking index of older databases.
+CREATE INDEX IF NOT EXISTS statistics_rank_players ON statistics (name, value DESC, reached) INCLUDE (player_id);
+DROP INDEX IF EXISTS statistics_rank;
 CREATE TABLE IF NOT EXISTS sessions (
   token_hash TEXT PRIMARY KEY,
   player_id BIGINT NOT NULL REFERENCES players (id),
@@ -94,8 +97,10 @@ constexpr PostgresStatement kStatements[] = {
      " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
      " WHERE statistics.value <> excluded.value"},
     {"leaderboard",
-     "SELECT COALESCE(p.display_name, ''), s.value FROM statistics s JOIN players p ON p.id = s.player_id"
-     " WHERE s.name = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"},
+     "SELECT COALESCE(p.display_name, ''), s.value FROM"
+     " (SELECT player_id, value, reached FROM statistics WHERE name = $1"
+     "  ORDER BY value DESC, reached ASC LIMIT $2 OFFSET $3) s"
+     " JOIN players p ON p.id = s.player_id ORDER BY s.value DESC, s.reached ASC"},
     {"add_session",
      "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
      " INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES ($1, $2, $3, nextval('session_order'))"},
@@ -129,7 +134,13 @@ bool PostgresStorage::take(const std::string& bucket, double burst, double perSe
     constexpr unsigned kSweepEvery = 4096;
     constexpr double kIdleSeconds = 24 * 60 * 60;
     if (++takes_ % kSweepEvery == 0) connection->run("forget_full_buckets", {std::to_string(kIdleSeconds)});
-    return connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
+    // A budget lost with a crash costs nothing, so its commit does not wait for the disk: every
+    // login of one address updates one row, and a flush each would queue them all behind it.
+    connection->execute("BEGIN");
+    connection->execute("SET LOCAL synchronous_commit TO off");
+    const bool taken = connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
+    connection->execute("COMMIT");
+    return taken;
 }
 
 std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
