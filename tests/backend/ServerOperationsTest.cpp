@@ -59,7 +59,7 @@ TEST(ServerConfig, AConfigFileSetsTheOptions) {
     TemporaryDirectory directory;
     const auto config = directory.path() / "server.toml";
     std::ofstream(config) << "login-burst = 2\nlogin-rate = 0.001\nstatistic = [\"SpringCup\", \"SummerCup\"]\n"
-                             "statistic-max = 1000\n";
+                             "statistic-max = 1000\noperator-key = [\"会員ランク\"]\n";
     BackendEnvironment environment(Target::HttpSqlite, {"--config", config.string()});
     const std::string url = environment.server().url();
     const std::string bearer = "Bearer " + rawLogin(url, "config01", true);
@@ -74,6 +74,10 @@ TEST(ServerConfig, AConfigFileSetsTheOptions) {
         {R"({"name":"AllUserRanking_Stage1","value":5})", 400},
     };
     for (const Case& c : cases) EXPECT_EQ(rawRequest(url, "POST", "/v1/statistics", bearer, c.body).status, c.status) << c.body;
+    const RawReply vip = rawRequest(url, "POST", "/v1/user-data", bearer, R"({"data":{"会員ランク":"9"}})");
+    EXPECT_EQ(vip.status, 403) << "a key the file names is the operator's";
+    EXPECT_EQ(rawRequest(url, "POST", "/v1/user-data", bearer, R"({"data":{"ptの付与":"9"}})").status, 403)
+        << "the present stays the operator's beside it";
     EXPECT_FALSE(rawLogin(url, "config01", false).empty());
     EXPECT_TRUE(rawLogin(url, "config01", false).empty()) << "the login budget of the file holds";
 }
