@@ -2,6 +2,7 @@
 // Prints "listening on HOST:PORT" on stdout once it accepts connections; logs go to stderr or a
 // rotated file. `pokotama-server admin …` holds the operator's commands.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <iostream>
@@ -204,6 +205,12 @@ int main(int argc, char** argv) {
     if (!admin.action.empty()) return runAdmin(options, admin);
     http.readsOnEventThreads = !isPostgres(options.db);
     signal(SIGPIPE, SIG_IGN);
+    // Every connection is a descriptor: take all the system allows this process.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     std::unique_ptr<server::ServerLog> log;
     std::unique_ptr<server::Storage> storage;

@@ -36,6 +36,7 @@ HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges)
       acceptor_(io_),
       signals_(io_, SIGINT, SIGTERM),
       graceTimer_(io_),
+      acceptRetry_(io_),
       workers_(settings_.workerThreads) {}
 
 HttpServer::~HttpServer() { workers_.join(); }
@@ -64,8 +65,16 @@ void HttpServer::run() {
 void HttpServer::accept() {
     acceptor_.async_accept(net::make_strand(io_), [this](const boost::system::error_code& error, tcp::socket socket) {
         if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
-        if (!error) admit(std::move(socket));
-        accept();
+        if (!error) {
+            admit(std::move(socket));
+            return accept();
+        }
+        // Out of descriptors or memory: trying again at once would only spin.
+        metrics_.countRefusal("accept_failed");
+        acceptRetry_.expires_after(std::chrono::milliseconds(50));
+        acceptRetry_.async_wait([this](const boost::system::error_code& waited) {
+            if (!waited) accept();
+        });
     });
 }
 
@@ -94,6 +103,7 @@ void HttpServer::beginStop() {
     stopping_ = true;
     boost::system::error_code ignored;
     acceptor_.close(ignored);
+    acceptRetry_.cancel();
     std::vector<std::shared_ptr<HttpConnection>> open;
     {
         std::lock_guard lock(trackedMutex_);

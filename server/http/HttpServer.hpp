@@ -70,6 +70,7 @@ private:
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::signal_set signals_;
     boost::asio::steady_timer graceTimer_;
+    boost::asio::steady_timer acceptRetry_;
     boost::asio::thread_pool workers_;
     std::atomic<bool> stopping_{false};
     std::mutex trackedMutex_;

@@ -19,7 +19,7 @@ public:
 
     void countRequest(const std::string& route, int status, double seconds);
     // reason: header_timeout, body_timeout, header_too_large, body_too_large, bad_request,
-    // connection_cap
+    // connection_cap, accept_failed
     void countRefusal(const std::string& reason);
     // gauges: name -> value, added as they are (the caller's pool use, open connections).
     std::string render(const std::map<std::string, double>& gauges) const;

@@ -85,6 +85,7 @@ TEST(ServerTransport, AWellBehavedClientIsAnsweredWhileAttacksRun) {
                 for (int n = 0; n < 4096 && flood.send(piece); ++n) {
                 }
                 if (answerStatuses(flood.receiveFor(500ms)) == std::vector<int>{413}) ++refusedBodies;
+                std::this_thread::sleep_for(10ms);
             }
         });
     std::this_thread::sleep_for(300ms);
