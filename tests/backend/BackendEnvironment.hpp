@@ -21,7 +21,11 @@ std::string targetName(Target target);
 // independent clients of that same store as a test wants.
 class BackendEnvironment {
 public:
-    explicit BackendEnvironment(Target target, std::vector<std::string> serverArguments = {"--login-burst", "100000"});
+    // The default arguments lift the budgets that tests of other things would run into.
+    explicit BackendEnvironment(Target target,
+                                std::vector<std::string> serverArguments = {"--login-burst", "100000",
+                                                                            "--account-login-burst", "100000",
+                                                                            "--session-burst", "100000"});
 
     std::unique_ptr<services::Backend> client(services::Dispatcher dispatcher);
     // The server's storage address (a SQLite path or a PostgreSQL URL); HTTP targets only.
