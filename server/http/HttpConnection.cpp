@@ -130,8 +130,10 @@ void HttpConnection::handle() {
         return answer({204, ""}, allow);
     }
     if (api.path == "/metrics" && api.method == "GET") {
-        // Only for the operator's own machines: the totals say how busy the server is.
-        if (!server_.clientAddress().isTrusted(peer_) && peer_ != "127.0.0.1" && peer_ != "::1")
+        // Only for this machine, asked directly, not through a proxy: the totals say how busy the
+        // server is.
+        const bool local = (peer_ == "127.0.0.1" || peer_ == "::1") && forwardedFor(request).empty();
+        if (!local)
             return answer(ApiRouter::refusal(ErrorCode::UnknownOperation, "there is no GET /metrics"));
         return answer({200, server_.metricsText(), "text/plain; version=0.0.4"});
     }

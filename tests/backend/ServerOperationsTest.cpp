@@ -13,9 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string metricsFrom(int port, const std::string& source) {
+std::string metricsFrom(int port, const std::string& source, const std::string& extraHeader = "") {
     RawSocket socket(port, source);
-    socket.send("GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n");
+    socket.send("GET /metrics HTTP/1.1\r\nHost: x\r\n" + extraHeader + "\r\n");
     return socket.receiveAnswers(1, 5s);
 }
 
@@ -50,6 +50,9 @@ TEST_P(ServerOperations, HealthReadinessAndMetricsTellWhatTheServerDoes) {
     EXPECT_GE(sample(metrics, "pokotama_connections_open"), 1);
     EXPECT_EQ(answerStatuses(metricsFrom(environment.server().port(), "127.0.0.2")), std::vector<int>{404})
         << "other machines do not see the metrics";
+    EXPECT_EQ(answerStatuses(metricsFrom(environment.server().port(), "127.0.0.1", "X-Forwarded-For: 10.0.0.1\r\n")),
+              std::vector<int>{404})
+        << "nor do clients of a proxy on this machine";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerOperations, testing::Values(Target::HttpSqlite, Target::HttpPostgres),
