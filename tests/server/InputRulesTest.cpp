@@ -29,7 +29,7 @@ TEST(InputRules, CustomIds) {
         {"ab/cd", false},            {"ab'cd", false},
         {"あいう", false},           {std::string("ab\0cd", 5), false},
     };
-    for (const auto& [id, ok] : cases) EXPECT_EQ(accepted([&] { InputRules::checkCustomId(id); }), ok) << id;
+    for (const auto& c : cases) EXPECT_EQ(accepted([&] { InputRules::checkCustomId(c.first); }), c.second) << c.first;
 }
 
 TEST(InputRules, CustomIdRefusalsDoNotRepeatTheId) {
@@ -66,7 +66,7 @@ TEST(InputRules, DisplayNamesCountUtf16UnitsAndRefuseControlsFormatsAndBlanks) {
         {"\u00a0 \u2003", false},        // only other spaces
         {"a  ", true},                   // spaces beside a letter are fine
     };
-    for (const auto& [name, ok] : cases) EXPECT_EQ(accepted([&] { InputRules::checkDisplayName(name); }), ok) << name;
+    for (const auto& c : cases) EXPECT_EQ(accepted([&] { InputRules::checkDisplayName(c.first); }), c.second) << c.first;
 }
 
 TEST(InputRules, UserDataWrites) {
