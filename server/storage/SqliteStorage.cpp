@@ -80,6 +80,8 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) throw StorageError("SQLite file " + file_.string() + ": cannot create its folder: " + ec.message());
     }
+    // Every connection to ":memory:" would be a database of its own, the writer's too.
+    if (file_ == ":memory:") throw StorageError("SQLite storage needs a file, not \":memory:\"");
     createPrivately(file_);
     auto connection = pool_.acquire();
     SqliteConnection::Transaction transaction(*connection);
