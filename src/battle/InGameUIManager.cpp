@@ -211,6 +211,8 @@ engine::Routine InGameUIManager::unlockAfterSpecialItem() {
 void InGameUIManager::PauseOn() {
     // Over the game-over popup a pause would let its resume run a battle without a character.
     if (paused_ || gameOver_) return;
+    // Without a popup there would be no way back (the tutorial keeps only the gauge).
+    if (!_PausePopup.get()) return;
     paused_ = true;
     world().time().setTimeScale(0);
     PlayerBasicSetting::_IgnorePlayerShot = false;

@@ -80,6 +80,7 @@ void registerMovers(engine::ComponentRegistry& r) {
         .field("_Controller", &J::_Controller)
         .field("_CharacterControl", &J::_CharacterControl)
         .field("radius", &J::radius)
+        .field("restPosition", &J::restPosition)
         .field("horizontalAxisName", &J::horizontalAxisName)
         .field("verticalAxisName", &J::verticalAxisName);
     r.add<PlayerController>("PlayerController")
