@@ -12,9 +12,14 @@
 
 namespace game {
 
-void ObjMeteorSetting::start() {
+// At creation, not at start-up: a copy can be hit in the physics step of its very first frame,
+// before its start-up has run.
+void ObjMeteorSetting::onCreate() {
     _AudioPlayer = get<engine::CuePlayer>();
     animator_ = get<engine::Animator>();
+}
+
+void ObjMeteorSetting::start() {
     const auto slot = static_cast<std::size_t>(_ItemName);
     if (_ItemName != ItemName::None && (slot > _ReinforcedItem.size() || _ReinforcedItem[slot - 1].empty()))
         engine::Log::error("ObjMeteorSetting \"" + gameObject().path() + "\": _ReinforcedItem has no template for " +
@@ -78,8 +83,13 @@ void ObjMeteorSetting::TriggerItemMeteor() {
     _isAppearReinforcedItem();
     if (auto* collider = get<engine::Collider2D>()) collider->setEnabled(false);
     if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
-    // Broken for good: it stays out of the pool for the rest of the battle.
+    // Broken for good. The pool would hand an inactive copy out again, untouchable, so it goes
+    // for the rest of the battle, in the next frame: a second hit of this step still reaches it.
     gameObject().setActive(false);
+    engine::World& w = world();
+    w.post([&w, broken = gameObject().handle()] {
+        if (engine::GameObject* o = broken.get()) w.destroy(*o);
+    });
 }
 
 void ObjMeteorSetting::TriggerItemMeteorAnimation() {

@@ -34,6 +34,7 @@ public:
     bool _CactusFlower_Flag = true;
     bool _Shell_Flag = true;
 
+    void onCreate() override;
     void start() override;
     void onSpawned() override;
     void lateUpdate() override;
