@@ -9,7 +9,6 @@
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -42,15 +41,6 @@ void runUnscaled(const engine::Handle& popup) {
 }
 
 }  // namespace
-
-void InGameUIManager::registerStatics() {
-    auto& statics = engine::StaticRegistry::instance();
-    statics.bind("InGameUIManager._PlayGameScore", _PlayGameScore, 0);
-    statics.bind("InGameUIManager._PlayTime", _PlayTime, 0.0f);
-    statics.bind("InGameUIManager._FixedPlayTime", _FixedPlayTime, 0.0f);
-    statics.bind("InGameUIManager._LifeGage", _LifeGage, kStartLives);
-    statics.bind("InGameUIManager._ActiveIngame_Flag", _ActiveIngame_Flag, true);
-}
 
 std::string InGameUIManager::scoreText(std::int32_t score) {
     char text[16];

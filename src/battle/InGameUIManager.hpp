@@ -7,6 +7,7 @@
 #include "platform/engine/Component.hpp"
 #include "platform/engine/FieldCodec.hpp"
 #include "platform/engine/Handle.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace engine {
 class Button;
@@ -19,13 +20,13 @@ namespace game {
 
 class PlayerBasicSetting;
 
-// The in-battle interface. It owns the score, time and lives of the sortie record (their
-// accessors add the value given to the stored one, the readers return it), refills the bullet
+// The in-battle interface. Its statics name the score, time and lives of the sortie record (their
+// accessors add the value given to the stored one, the readers return it); it refills the bullet
 // gauge, shows hearts, score, time and the chosen items, and runs the pause, the game over and
 // the continue after a watched video.
 class InGameUIManager : public engine::Component {
 public:
-    static constexpr std::int32_t kStartLives = 3;
+    static constexpr std::int32_t kStartLives = SortieRecord::kStartLives;
     static constexpr std::int32_t kExtraHeartItem = 2;
     static constexpr std::int32_t kQuickRefillItem = 1;
     static constexpr std::int32_t kFullRecoveryItem = 5;
@@ -65,13 +66,14 @@ public:
     float _VolumeConfig_BGM = 1;
     float _VolumeConfig_SE = 1;
 
-    static inline std::int32_t _PlayGameScore = 0;
-    static inline float _PlayTime = 0;
+    // The sortie record's score, time and lives.
+    static inline std::int32_t& _PlayGameScore = SortieRecord::current().score;
+    static inline float& _PlayTime = SortieRecord::current().playTime;
     // The battle time when the boss fell; kept until the next boss falls.
-    static inline float _FixedPlayTime = 0;
-    static inline std::int32_t _LifeGage = kStartLives;
+    static inline float& _FixedPlayTime = SortieRecord::current().fixedPlayTime;
+    static inline std::int32_t& _LifeGage = SortieRecord::current().lives;
     // While true, sending the application to the background pauses the battle.
-    static inline bool _ActiveIngame_Flag = true;
+    static inline bool& _ActiveIngame_Flag = SortieRecord::current().pauseInBackground;
 
     static std::int32_t PlayScoreCount() { return _PlayGameScore; }
     static void PlayScoreCount(std::int32_t v) { _PlayGameScore += v; }
@@ -113,9 +115,6 @@ public:
 
     std::int32_t maxLives() const { return _PlaySortie01 == kExtraHeartItem ? 4 : kStartLives; }
     bool paused() const { return paused_; }
-
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
 
 private:
     void refillGauge();

@@ -1,6 +1,6 @@
 #include "opponents/ItemMoveConfig.hpp"
 
-#include "frontend/StageSelectManager.hpp"
+#include "state/SortieRecord.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/World.hpp"
 
@@ -12,7 +12,7 @@ void ItemMoveConfig::StartItemMove() {
     // A reused copy would go on with the velocity of its last appearance while it waits.
     if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
     // Reloaded at every spawn, so the factor never compounds.
-    _move_speed = speedForStage(StageSelectManager::_PlayGameStageNumber) * kSpeedFactor;
+    _move_speed = speedForStage(SortieRecord::current().stageIndex) * kSpeedFactor;
     startRoutine(drift());
 }
 

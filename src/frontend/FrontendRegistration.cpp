@@ -1,17 +1,14 @@
-#include "frontend/FrontendFlow.hpp"
+#include "frontend/FrontendRegistration.hpp"
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
-#include "platform/engine/StaticRegistry.hpp"
-#include "services/ResultUIManager.hpp"
-#include "services/UserLoginManager.hpp"
 
 namespace game {
 
-void registerFrontendFlow() {
+void registerFrontend() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<SceneTransition>("SceneTransition")
         .field("_TransitionTime", &SceneTransition::_TransitionTime)
@@ -47,10 +44,6 @@ void registerFrontendFlow() {
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
-
-    RecipeTransition::registerStatics();
-    UserLoginManager::registerStatics();
-    engine::StaticRegistry::instance().bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore, 0);
 }
 
 }  // namespace game

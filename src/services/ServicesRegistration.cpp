@@ -1,11 +1,11 @@
-#include "services/Ads.hpp"
+#include "services/ServicesRegistration.hpp"
 
 #include "platform/engine/ComponentRegistry.hpp"
 #include "services/AdsReword.hpp"
 
 namespace game {
 
-void registerAds() {
+void registerServices() {
     engine::ComponentRegistry::instance()
         .add<AdsReword>("AdsReword")
         .field("_PlacementID", &AdsReword::_PlacementID)
