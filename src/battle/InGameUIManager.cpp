@@ -175,6 +175,11 @@ void InGameUIManager::onFullRecovery() {
 }
 
 void InGameUIManager::DestroyPlayer() {
+    // Frozen without a popup the battle could never go on (the tutorial keeps only the gauge).
+    if (!_GameOverPopup.get()) {
+        engine::Log::error("InGameUIManager: no _GameOverPopup; the battle goes on");
+        return;
+    }
     if (_PlayerBasicSetting) _PlayerBasicSetting->showPicture(false);
     setShown(_UIBackGround, true);
     setShown(_GameOverPopup, true);
