@@ -389,7 +389,7 @@ Call ContentLibrary::parseCall(const nlohmann::json& j, LoadContext& ctx) const 
     const std::string typeName = call.substr(0, dot), opName = call.substr(dot + 1);
     const ComponentType* type = ComponentRegistry::instance().find(typeName);
     if (!type) ctx.fail("unknown component \"" + typeName + "\"");
-    const Operation* op = type->operation(opName);
+    const Operation* op = type->operation(opName, ctx);
     if (!op) ctx.fail("unknown operation \"" + call + "\"");
     Call c;
     c.target = target.substr(1);
