@@ -1,19 +1,21 @@
 #include "opponents/ItemMoveConfig.hpp"
 
+#include "opponents/Flight.hpp"
 #include "state/SortieRecord.hpp"
-#include "platform/engine/Physics.hpp"
-#include "platform/engine/World.hpp"
 
 namespace game {
 
 void ItemMoveConfig::onSpawned() { StartItemMove(); }
 
 void ItemMoveConfig::StartItemMove() {
-    // A reused copy would go on with the velocity of its last appearance while it waits.
-    if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
+    Flight::hold(*this);
     // Reloaded at every spawn, so the factor never compounds.
-    _move_speed = speedForStage(SortieRecord::current().stageIndex) * kSpeedFactor;
-    startRoutine(drift());
+    _move_speed = speedForStage(SortieRecord::current().stageIndex) * Flight::kSpeedScale;
+    startRoutine(Flight::waitThenFly(*this, _WaitMoveTime, [this]() -> std::optional<engine::Vec2> {
+        const auto vector = flightDirectionVector(_MoveDirection);
+        if (!vector) return std::nullopt;
+        return *vector * _move_speed;
+    }));
 }
 
 float ItemMoveConfig::speedForStage(std::int32_t stage) const {
@@ -26,13 +28,6 @@ float ItemMoveConfig::speedForStage(std::int32_t stage) const {
         case 5: return _MoveSpeed_Stage06;
         default: return _MoveSpeed_Out;
     }
-}
-
-engine::Routine ItemMoveConfig::drift() {
-    co_await engine::seconds(_WaitMoveTime);
-    const auto vector = flightDirectionVector(_MoveDirection);
-    auto* body = get<engine::Body2D>();
-    if (vector && body) body->setVelocity(*vector * _move_speed);
 }
 
 }  // namespace game

@@ -10,8 +10,6 @@ namespace game {
 // one fixed direction at a speed chosen for the stage being played.
 class ItemMoveConfig : public engine::Component {
 public:
-    static constexpr float kSpeedFactor = 0.25f;
-
     MoveDirection _MoveDirection = MoveDirection::Stop;
     float _WaitMoveTime = 0;
     float _MoveSpeed_Out = 1;
@@ -28,9 +26,6 @@ public:
 
     // The factor for a 0-based stage number; numbers outside 0…5 take `_MoveSpeed_Out`.
     float speedForStage(std::int32_t stage) const;
-
-private:
-    engine::Routine drift();
 };
 
 }  // namespace game
