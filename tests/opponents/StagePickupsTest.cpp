@@ -6,6 +6,7 @@
 #include "battle/MovableJoystick.hpp"
 #include "opponents/ItemMoveConfig.hpp"
 #include "opponents/ObjMeteorSetting.hpp"
+#include "platform/engine/ContentError.hpp"
 #include "platform/engine/TimelineAsset.hpp"
 #include "state/KindCatalogue.hpp"
 
@@ -39,6 +40,19 @@ TEST(StagePickups, EveryStageReleasesEachPickupWhereTheCharacterCanReachIt) {
             EXPECT_LE(spawn.at.y, game::MovableJoystick::kTopLimit) << spawn.what;
         }
         for (const char* pickup : pickups) EXPECT_TRUE(released.count(pickup)) << pickup << " never appears";
+    }
+}
+
+TEST(StagePickups, AScriptCallingAGimmickBeyondItsStagesListIsAContentError) {
+    OpponentWorld w;
+    w.content.addAsset("timeline", "test/TooFar", R"({"length": 5, "tracks": [{"type": "spawns",
+        "target": "@CreateEnemyManager:CreateEnemyManager",
+        "spawns": [{"time": 1, "spawn": "Stage01Gimmick007", "at": [5.6, 0]}]}]})");
+    try {
+        w.content.asset("timeline", "test/TooFar");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Stage01Gimmick007"), std::string::npos) << e.what();
     }
 }
 
