@@ -43,6 +43,24 @@ TEST(StagePickups, EveryStageReleasesEachPickupWhereTheCharacterCanReachIt) {
     }
 }
 
+TEST(StagePickups, EveryScriptedGimmickComesInClearOfTheBoundaries) {
+    OpponentWorld w;
+    w.content.addScene("Edges", R"({"objects": [{"template": "stage/Boundaries"}]})");
+    w.world.loadSceneNow("Edges");
+    const auto kinds = w.content.asset("record", "Kinds").as<game::KindCatalogue>();
+    for (int stage = 1; stage <= 3; ++stage) {
+        const auto script = w.content.asset("timeline", "stage" + std::to_string(stage)).as<engine::TimelineAsset>();
+        for (const auto& spawn : script->spawns) {
+            if (spawn.what.rfind("Stage0", 0) != 0) continue;
+            SCOPED_TRACE(spawn.what + " at " + std::to_string(spawn.time));
+            engine::GameObject& gimmick = w.spawn(kinds->operation(spawn.what)->templateRef()->name, spawn.at);
+            w.frames(3);
+            EXPECT_TRUE(gimmick.activeSelf()) << "sent back by a boundary as it came in";
+            w.world.pool().despawn(gimmick);
+        }
+    }
+}
+
 TEST(StagePickups, AScriptCallingAGimmickBeyondItsStagesListIsAContentError) {
     OpponentWorld w;
     w.content.addAsset("timeline", "test/TooFar", R"({"length": 5, "tracks": [{"type": "spawns",
