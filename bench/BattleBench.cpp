@@ -102,7 +102,9 @@ struct StageRun {
     }
 };
 
-// Arguments: the stage index and the second of its script where the stretch begins.
+// Arguments: the stage index and the second of its script where the stretch begins: stage 1 as
+// its gauge meteor comes in among two waves, stage 2 with two meteors before its busiest waves,
+// stage 3 with a shoal of bubbles before its busiest waves.
 void BM_StageDensestStretch(benchmark::State& state) {
     StageRun run(static_cast<int>(state.range(0)));
     for (int i = 0; i < state.range(1) * 60; ++i) run.step();
@@ -116,6 +118,6 @@ void BM_StageDensestStretch(benchmark::State& state) {
     state.SetLabel("stage " + std::to_string(state.range(0) + 1) + " active objects=" + std::to_string(active) +
                    " gimmicks and pickups=" + std::to_string(pickups));
 }
-BENCHMARK(BM_StageDensestStretch)->Args({0, 55})->Args({1, 55})->Args({2, 55})->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageDensestStretch)->Args({0, 42})->Args({1, 58})->Args({2, 53})->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
