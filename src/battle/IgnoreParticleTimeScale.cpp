@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "battle/InGameUIManager.hpp"
+#include "battle/PlayerBasicSetting.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "opponents/EneBossSetting.hpp"
 #include "opponents/EneDJConfig.hpp"
 #include "opponents/TemplateCopies.hpp"
-#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/ParticleEffect.hpp"
@@ -28,6 +29,15 @@ constexpr int kDjNumber = 301;
 constexpr int kFirstOrdinary = 1;
 constexpr int kLastOrdinary = 12;
 
+// The component on the scene object of that name; logged when it is not there.
+template <class C>
+C* componentOn(engine::World& world, const char* object) {
+    engine::GameObject* o = world.find(object);
+    C* c = o ? o->get<C>() : nullptr;
+    if (!c) engine::Log::error(std::string("IgnoreParticleTimeScale: \"") + object + "\" がありません");
+    return c;
+}
+
 void advanceParticles(engine::GameObject& object, float dt) {
     for (const auto& c : object.components())
         if (auto* particles = dynamic_cast<engine::ParticleEffect*>(c.get())) particles->advance(dt);
@@ -48,8 +58,12 @@ void IgnoreParticleTimeScale::EneAllErase() {
     resumed_ = true;
     world().time().setTimeScale(1);
     switch (ItemSelect::_Sortie_02) {
-        case 6: callOn(kPlayerObject, "PlayerBasicSetting", "onUseItemID06"); break;
-        case 5: callOn(kInterfaceObject, "InGameUIManager", "onFullRecovery"); break;
+        case 6:
+            if (auto* player = componentOn<PlayerBasicSetting>(world(), kPlayerObject)) player->onUseItemID06();
+            break;
+        case 5:
+            if (auto* ui = componentOn<InGameUIManager>(world(), kInterfaceObject)) ui->onFullRecovery();
+            break;
         case 4: ItemMayo(); return;
         default: break;
     }
@@ -105,18 +119,6 @@ std::vector<IgnoreParticleTimeScale::ClearedKind> IgnoreParticleTimeScale::clear
             kinds.push_back({kind.tag(), *kind.number()});
     std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return kinds;
-}
-
-void IgnoreParticleTimeScale::callOn(const char* object, const char* type, const char* operation) {
-    engine::Call call;
-    call.target = object;
-    call.type = engine::ComponentRegistry::instance().find(type);
-    call.operation = call.type ? call.type->operation(operation) : nullptr;
-    if (!call.operation) {
-        engine::Log::error(std::string("IgnoreParticleTimeScale: ") + type + "." + operation + " がありません");
-        return;
-    }
-    call.invoke(world());
 }
 
 }  // namespace game

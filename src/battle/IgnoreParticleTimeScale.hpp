@@ -49,9 +49,6 @@ private:
     // The ordinary enemy kinds (numbers 1 … 12), in number order.
     std::vector<ClearedKind> clearedKinds() const;
     bool inTutorial() const { return _ActiveSceneName == kTutorialScene; }
-    // Runs an operation of the battle's character or interface, found by its object's name.
-    void callOn(const char* object, const char* type, const char* operation);
-
     // Set once the battle has resumed: the effect lives on to the end of the frame and must not
     // freeze it again.
     bool resumed_ = false;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
+#include "BattleWorld.hpp"
 #include "battle/BlowStickController.hpp"
+#include "battle/InGameUIManager.hpp"
+#include "battle/PlayerBasicSetting.hpp"
 #include "battle/IgnoreParticleTimeScale.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "opponents/EneBossSetting.hpp"
@@ -155,6 +159,72 @@ TEST_F(SpecialItemTest, TheCutInShowsTheCostumeWornAndTheButtonFollowsItsTarget)
     auto* picture = w.world.findByPath("CutIn/Picture");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->get<engine::Image>()->sprite.name, "cutin/costume_1");
+}
+
+// The whole battle scene, for the items whose effects belong to the character and the interface.
+struct SpecialItemInBattleTest : ::testing::Test {
+    battle_tests::BattleWorld w;
+
+    void sortie(int item, std::uint64_t seed) {
+        game::ItemSelect::_Sortie_02 = item;
+        w.world.random().seed(seed);
+        w.world.loadSceneNow("InGameScene");
+        w.frames(2);
+    }
+    game::PlayerBasicSetting& player() { return *w.object("Shooting_Player").get<game::PlayerBasicSetting>(); }
+};
+
+TEST_F(SpecialItemInBattleTest, TheBoonOfItemSixIsOneOfThreeDrawnFromTheSeededSource) {
+    std::set<int> seen;
+    for (std::uint64_t seed = 1; seed <= 40 && seen.size() < 3; ++seed) {
+        SCOPED_TRACE(seed);
+        sortie(6, seed);
+        player().setGauge(40);
+        w.audio.clearPlays();
+        player().onUseItemID06();
+        w.frames(1);
+        const bool star = w.object("Shooting_Player").tag() == "Player_Invincible";
+        const bool shield = player()._Flag_Shield;
+        const bool gauge = player().gauge() == 280;
+        EXPECT_EQ(star + shield + gauge, 1) << "exactly one boon";
+        if (star) seen.insert(0);
+        if (shield) {
+            seen.insert(1);
+            EXPECT_EQ(player()._ShieldDamage, player()._ShieldCount);
+        }
+        if (gauge) seen.insert(2);
+    }
+    EXPECT_EQ(seen.size(), 3u) << "all three boons come up";
+}
+
+TEST_F(SpecialItemInBattleTest, ItemSixGivesNothingWhenAnotherItemIsCarried) {
+    sortie(5, 1);
+    player().setGauge(40);
+    player().onUseItemID06();
+    w.frames(1);
+    EXPECT_EQ(w.object("Shooting_Player").tag(), "Player");
+    EXPECT_FALSE(player()._Flag_Shield);
+    EXPECT_LT(player().gauge(), 100) << "the gauge only refills as ever";
+}
+
+TEST_F(SpecialItemInBattleTest, ItemFiveThroughItsCutInRestoresEveryLifeOnce) {
+    sortie(5, 1);
+    game::InGameUIManager::_LifeGage = 1;
+    auto& button = *w.object("Canvas_InGame/SpecialSlot").get<game::BlowStickController>();
+    button.onCutinButton();
+    EXPECT_EQ(w.world.time().timeScale(), 0);
+    for (int i = 0; i < 600 && w.world.findByPath("CutIn"); ++i) w.frames(1);
+    w.frames(1);
+    EXPECT_EQ(w.world.time().timeScale(), 1);
+    EXPECT_EQ(game::InGameUIManager::_LifeGage, 3);
+    const auto cues = w.cues();
+    EXPECT_NE(std::find(cues.begin(), cues.end(), "SE_In_CutIn_Heel"), cues.end());
+    w.seconds(1.1);
+    game::InGameUIManager::_LifeGage = 1;
+    button.onCutinButton();
+    w.frames(2);
+    EXPECT_EQ(w.world.time().timeScale(), 1) << "once per sortie";
+    EXPECT_EQ(game::InGameUIManager::_LifeGage, 1);
 }
 
 }  // namespace

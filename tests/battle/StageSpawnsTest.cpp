@@ -47,10 +47,11 @@ TEST(StageSpawns, EveryStageSpawnsTheSameEnemiesAtTheSameTimesAndPlacesAsBefore)
         }
         EXPECT_EQ(placings, timeline->spawns.size()) << "no spawn is called without a position";
 
-        // The waves as before; the DJ and the boss came later, the boss after every wave.
+        // The waves as before; the gimmicks, the DJ and the boss came later, the boss after all.
         std::vector<const engine::TimelineAsset::TimedSpawn*> waves;
         std::vector<std::string> specials;
         for (const auto& spawn : timeline->spawns) {
+            if (spawn.what.rfind("Stage0", 0) == 0) continue;
             const auto operation = kinds->operation(spawn.what);
             ASSERT_TRUE(operation) << spawn.what;
             const int number = operation->kind->number().value_or(0);
