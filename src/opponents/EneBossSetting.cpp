@@ -38,9 +38,7 @@ int bossNumber(const engine::GameObject& boss) {
     return 0;
 }
 
-void run(const engine::Call& call, engine::World& world) {
-    if (call.operation) call.invoke(world);
-}
+bool run(const engine::Call& call, engine::World& world) { return call.operation && call.invoke(world); }
 
 }  // namespace
 
@@ -95,6 +93,8 @@ engine::Routine EneBossSetting::BossDamge() {
     defeated_ = true;
     defeat();
     co_await engine::seconds(kLeaveSeconds);
+    // The driver's end sequence brings the time back; without a driver the boss does.
+    if (!handedOver_) world().time().setTimeScale(1);
     gameObject().setActive(false);
 }
 
@@ -137,7 +137,7 @@ void EneBossSetting::defeat() {
     SortieRecord::current().pauseInBackground = false;
     shakeCamera();
     for (engine::GameObject* bullet : world().findAllWithTag("Ene_Bullet_01")) world().destroy(*bullet);
-    run(_IngameInitializer, world());
+    handedOver_ = run(_IngameInitializer, world());
     world().time().setTimeScale(kSlowMotion);
 }
 

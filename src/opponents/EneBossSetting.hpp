@@ -105,6 +105,7 @@ private:
     void shakeCamera();
 
     bool defeated_ = false;
+    bool handedOver_ = false;
 };
 
 }  // namespace game

@@ -108,7 +108,7 @@ TEST(BossContent, ABossWithoutItsPointsOrHitPointsSaysSoAndStillFallsOnce) {
     EXPECT_TRUE(boss.get<game::EneBossSetting>()->defeated());
     w.seconds(2.1);
     EXPECT_FALSE(boss.activeSelf());
-    EXPECT_EQ(w.world.time().timeScale(), 0.25f) << "the driver, absent here, would set it back";
+    EXPECT_EQ(w.world.time().timeScale(), 1) << "with no driver to hand over to, the slow motion does not stay";
 }
 
 }  // namespace
