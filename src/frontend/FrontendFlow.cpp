@@ -8,6 +8,7 @@
 #include "platform/engine/StaticRegistry.hpp"
 #include "services/ResultUIManager.hpp"
 #include "services/UserLoginManager.hpp"
+#include "frontend/PopupHedeManager.hpp"
 
 namespace game {
 
@@ -49,7 +50,8 @@ void registerFrontendFlow() {
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
 
     RecipeTransition::registerStatics();
-    UserLoginManager::registerStatics();
+    UserLoginManager::registerType();
+    PopupHedeManager::registerType();
     engine::StaticRegistry::instance().bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore, 0);
 }
 

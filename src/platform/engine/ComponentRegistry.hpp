@@ -15,6 +15,9 @@ namespace engine {
 struct Operation {
     std::string name;
     std::function<void(Component&)> run;
+    // Asked when content that calls the operation has loaded, of each component the call would
+    // reach there: what is wrong with calling it (an empty answer: nothing). Optional.
+    std::function<std::string(const Component&)> check;
 };
 
 struct FieldBinding {
@@ -75,6 +78,15 @@ public:
     ComponentTypeBuilder& op(const std::string& name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
         type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+    // An operation that a function of the component runs, with a check of the call's target made
+    // when the content that calls it loads (for families of operations that differ by a number).
+    ComponentTypeBuilder& op(const std::string& name, std::function<void(T&)> fn,
+                             std::function<std::string(const T&)> check) {
+        type_.operations.push_back({name, [fn](Component& c) { fn(static_cast<T&>(c)); },
+                                    [check](const Component& c) { return check(static_cast<const T&>(c)); }});
         return *this;
     }
 
