@@ -6,6 +6,7 @@
 #include "frontend/ItemSelect.hpp"
 #include "frontend/OpMovieManager.hpp"
 #include "frontend/ShortAnimeInitializer.hpp"
+#include "frontend/SortieHelpPopup.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "frontend/TitlePlayerDressup.hpp"
 #include "frontend/RecipeTransition.hpp"
@@ -60,6 +61,7 @@ void registerFrontendFlow() {
     StageSelectManager::registerType();
     ItemSelect::registerType();
     ShortAnimeInitializer::registerType();
+    SortieHelpPopup::registerType();
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
