@@ -17,6 +17,7 @@
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/LoggingShare.hpp"
 #include "platform/services/TestAdService.hpp"
+#include "platform/services/OsSecretSource.hpp"
 #include "platform/services/backend/EmbeddedBackend.hpp"
 #include "platform/services/backend/HttpBackend.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
@@ -87,6 +88,7 @@ struct SdlGame::Parts {
     SdlUrlOpener urlOpener;
     SdlVibration vibration;
     services::LoggingShare share;  // desktops have no share sheet
+    services::OsSecretSource secrets;
     SdlScreenCapture capture;
     SdlAudio audio;
     ContentLibrary content;
@@ -111,6 +113,7 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::UrlOpener>(&p.urlOpener);
     w.provide<services::Vibration>(&p.vibration);
     w.provide<services::Share>(&p.share);
+    w.provide<services::SecretSource>(&p.secrets);
     w.provide<services::ScreenCapture>(&p.capture);
     w.provide<AudioEngine>(&p.audio);
     const services::Dispatcher toMainThread = [&w](std::function<void()> fn) { w.post(std::move(fn)); };
