@@ -125,10 +125,10 @@ TEST_F(UserLoginManagerTest, APullWithAMalformedValueChangesNothingAndSaysSo) {
                  {"ステージのクリア状況", "99999999999"}, {"初回ボーナス取得判定", " 1"}, {"ptの付与", "+5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        AccountWorld fresh;
-        std::swap(w.store, fresh.store);  // an empty device each case
-        w.store.deleteAll();
-        registered(userData({{"ptの所持数", "1200"}, {c.key, c.value}}));
+        w.store.deleteAll();  // an empty device each case
+        nlohmann::json overrides = {{"ptの所持数", "1200"}};
+        overrides[c.key] = c.value;
+        registered(userData(overrides));
         w.save().possessionPoints().set(5);
         const auto before = w.store.keys();
         game::UserLoginManager::_CompleteLogin_Flag = false;
