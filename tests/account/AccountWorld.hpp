@@ -1,5 +1,8 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ui/InputField.hpp"
@@ -23,6 +26,15 @@ struct AccountWorld : testing_support::BackendWorld {
     std::string text(const std::string& path) { return component<engine::Text>(path).text(); }
     void typeName(const std::string& name) {
         component<engine::InputField>("Canvas/RegistrationPopup/NameField").setText(name);
+    }
+    // Frames until the condition holds, for backends that answer from their own thread.
+    bool framesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
     // Queues the secret bytes that make this id.
     void addId(const std::string& id) {
