@@ -38,7 +38,12 @@ TEST(StageSelectManagerTest, PlacesAndArrowsOpenByClearProgressUpToTheThirdStage
         StageSelectWorld w;
         game::SaveData(w.store).clearProgress().set(c.progress);
         w.open();
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(w.placeOpen(i), c.open[static_cast<std::size_t>(i)]) << "place " << i;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(w.placeOpen(i), c.open[static_cast<std::size_t>(i)]) << "place " << i;
+            // A closed place is drawn darker.
+            const auto drawn = w.component<engine::Image>("Canvas/Map/Place" + std::to_string(i)).drawColor();
+            EXPECT_EQ(drawn.r < 0.5f, !c.open[static_cast<std::size_t>(i)]) << "place " << i;
+        }
         for (int i = 0; i < 5; ++i) EXPECT_EQ(w.arrowShown(i), c.arrows[static_cast<std::size_t>(i)]) << "arrow " << i;
         EXPECT_EQ(w.object("Canvas/Map/ComingSoon").activeSelf(), c.comingSoon);
         EXPECT_EQ(w.cues().at(0), "BGM_Out_StageSelect");

@@ -128,6 +128,13 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
+    p.input.setScreenshotKey([&p, dir = options_.dataDir / "screenshots"] {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        int n = 1;
+        while (std::filesystem::exists(dir / ("shot-" + std::to_string(n) + ".png"), ec)) ++n;
+        p.capture.capture(dir / ("shot-" + std::to_string(n) + ".png"), nullptr);
+    });
 }
 
 SdlGame::~SdlGame() {
