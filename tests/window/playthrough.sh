@@ -70,7 +70,7 @@ snap item-select
 click 960 440 0.4               # an equipment item (not held: the notice)
 snap not-held
 click 960 710 1                 # back to the item select
-click 1380 840 1                # decide
+click 1430 895 1                # decide
 snap confirmation
 click 1150 780 2.5              # sortie
 snap short-anime
