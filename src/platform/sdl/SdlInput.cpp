@@ -70,6 +70,10 @@ bool SdlInput::handle(const SDL_Event& event, World& world) {
             if (!input.focusedField()) return false;
             input.typeText(event.text.text);
             return true;
+        case SDL_TEXTEDITING:
+            if (!input.focusedField()) return false;
+            input.composeText(event.edit.text);
+            return true;
         case SDL_KEYDOWN: return handleKey(event, world);
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
