@@ -166,6 +166,28 @@ TEST(ItemSelectTest, TheBackendHasTheNewCountsBeforeTheDeviceSpendsTheItems) {
     }
 }
 
+TEST(ItemSelectTest, TheHelpOpensOnItsFirstPageEveryTime) {
+    ItemSelectWorld w;
+    w.open();
+    auto page = [&](int n) { return w.shown("Canvas/HelpPopup/Page" + std::to_string(n)); };
+    w.component<engine::Button>("Canvas/ItemSelectPopup/HelpButton").click();
+    w.frames(1);
+    EXPECT_TRUE(w.shown("Canvas/HelpPopup"));
+    EXPECT_TRUE(w.shown("Canvas/ItemSelectPopup"));  // the help lies over the item select
+    EXPECT_TRUE(page(1));
+    EXPECT_FALSE(page(2));
+    w.component<engine::Button>("Canvas/HelpPopup/NextButton").click();
+    EXPECT_FALSE(page(1));
+    EXPECT_TRUE(page(2));
+    EXPECT_EQ(w.cues().back(), "SE_UI_Common");
+    w.component<engine::Button>("Canvas/HelpPopup/CloseButton").click();
+    w.frames(1);
+    EXPECT_FALSE(w.shown("Canvas/HelpPopup"));
+    EXPECT_TRUE(w.shown("Canvas/UIBackGround"));
+    w.component<engine::Button>("Canvas/ItemSelectPopup/HelpButton").click();
+    EXPECT_TRUE(page(1));
+}
+
 TEST(ItemSelectTest, FromTheResultScreenTheSortieGoesStraightIntoTheBattle) {
     ItemSelectWorld w;
     w.hold({1, 0, 0, 0, 0, 0});
