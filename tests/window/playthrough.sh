@@ -41,9 +41,14 @@ click() {
 shot=0
 snap() {
     xdotool key --window "$window" F12
-    sleep 0.5
     shot=$((shot + 1))
-    cp "$out/data/screenshots/shot-$shot.png" "$out/$1.png"
+    file="$out/data/screenshots/shot-$shot.png"
+    for i in $(seq 1 100); do
+        [ -s "$file" ] && break
+        sleep 0.1
+    done
+    sleep 0.2  # written completely
+    cp "$file" "$out/$1.png"
 }
 
 sleep 1.5
