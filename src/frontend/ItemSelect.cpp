@@ -9,14 +9,13 @@
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/backend/Backend.hpp"
-#include "services/UserDataKeys.hpp"
+#include "state/UserDataKeys.hpp"
 #include "state/NumberText.hpp"
 #include "state/SaveData.hpp"
 
@@ -35,12 +34,6 @@ void setShown(const engine::Handle& h, bool shown) {
 }
 
 }  // namespace
-
-void ItemSelect::registerStatics() {
-    auto& statics = engine::StaticRegistry::instance();
-    statics.bind("ItemSelect._Sortie_01", _Sortie_01, 0);
-    statics.bind("ItemSelect._Sortie_02", _Sortie_02, 0);
-}
 
 std::string ItemSelect::countText(std::int32_t held) {
     if (held >= kShownCountLimit) return "999+";

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.hpp"
 #include "platform/engine/FieldCodec.hpp"
 #include "platform/engine/Handle.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace engine {
 class Button;
@@ -47,9 +48,9 @@ public:
     float _TransitionTime = 0.25f;
 
     // Equipment item: 0 none, 1, 2 or 3.
-    static inline std::int32_t _Sortie_01 = 0;
+    static inline std::int32_t& _Sortie_01 = SortieRecord::current().equipmentItem;
     // Special item: 0 none, 4, 5 or 6.
-    static inline std::int32_t _Sortie_02 = 0;
+    static inline std::int32_t& _Sortie_02 = SortieRecord::current().specialItem;
     static std::int32_t SelectItem01() { return _Sortie_01; }
     static void SelectItem01(std::int32_t v) { _Sortie_01 = v; }
     static std::int32_t SelectItem02() { return _Sortie_02; }
@@ -77,8 +78,6 @@ public:
     // The confirmation popup's line for an item id (0: no item).
     static const char* confirmationText(std::int32_t id);
 
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
     static void registerType();
 
 private:

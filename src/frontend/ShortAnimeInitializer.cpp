@@ -16,7 +16,7 @@
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/backend/Backend.hpp"
-#include "services/UserDataKeys.hpp"
+#include "state/UserDataKeys.hpp"
 #include "state/SaveData.hpp"
 #include "state/StageReference.hpp"
 

@@ -7,7 +7,6 @@
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
@@ -33,10 +32,6 @@ void setText(const engine::ComponentHandle<engine::Text>& h, const std::string& 
 }
 
 }  // namespace
-
-void StageSelectManager::registerStatics() {
-    engine::StaticRegistry::instance().bind("StageSelectManager._PlayGameStageNumber", _PlayGameStageNumber, 0);
-}
 
 std::string StageSelectManager::rankText(std::int32_t best, std::int32_t rankS, std::int32_t rankA, std::int32_t rankB) {
     if (best == 0) return "";

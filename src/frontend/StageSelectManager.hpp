@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Handle.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace engine {
 class Animator;
@@ -48,7 +49,7 @@ public:
     std::vector<engine::ComponentHandle<engine::Text>> _RankText;
 
     // Stage index of the coming sortie, 0-based.
-    static inline std::int32_t _PlayGameStageNumber = 0;
+    static inline std::int32_t& _PlayGameStageNumber = SortieRecord::current().stageIndex;
 
     static std::int32_t PlayGameStageNumber() { return _PlayGameStageNumber; }
     // Adds to the stored index (the tutorial adds 99 to leave the stage range).
@@ -70,8 +71,6 @@ public:
     // The rank text of a stored best score against the stage's limits (empty for no score).
     static std::string rankText(std::int32_t best, std::int32_t rankS, std::int32_t rankA, std::int32_t rankB);
 
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
     static void registerType();
 
 private:

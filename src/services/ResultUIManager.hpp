@@ -3,27 +3,28 @@
 #include <cstdint>
 
 #include "platform/engine/Component.hpp"
+#include "state/FrontendFlags.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace game {
 
-// The result screen. It owns the per-battle defeat counts of the sortie record, which the battle
-// fills and the result tallies. The DefeatCountEne… accessors add the value given to their
+// The result screen. Its statics name the per-battle defeat counts of the sortie record, which
+// the battle fills and the result tallies. The DefeatCountEne… accessors add the value given to their
 // entry; the readers return it.
 class ResultUIManager : public engine::Component {
 public:
-    static constexpr std::size_t kDefeatEntries = 310;
-
     // Indexed by enemy number: 1…12 ordinary enemies, 101…105 bosses, 201, 301 the DJ enemy.
-    static inline std::array<std::int32_t, kDefeatEntries> _InGame_DefeatCount{};
+    static inline std::array<std::int32_t, SortieRecord::kDefeatEntries>& _InGame_DefeatCount =
+        SortieRecord::current().defeats;
     // The final score of the last result, for sharing it.
-    static inline std::int32_t _ResultScore = 0;
+    static inline std::int32_t& _ResultScore = FrontendFlags::current().resultScore;
 
     // Writes v into every entry (the battle passes 0 when it starts).
     static void InitializeDefeatCount(std::int32_t v) { _InGame_DefeatCount.fill(v); }
     // The entry of an enemy number; 0 outside the array.
-    static std::int32_t DefeatCount(int enemyNumber);
+    static std::int32_t DefeatCount(int enemyNumber) { return SortieRecord::current().defeatCount(enemyNumber); }
     // Adds v to the entry of an enemy number; a number outside the array is logged and ignored.
-    static void AddDefeatCount(int enemyNumber, std::int32_t v);
+    static void AddDefeatCount(int enemyNumber, std::int32_t v) { SortieRecord::current().addDefeats(enemyNumber, v); }
 
     static std::int32_t DefeatCountEne001() { return DefeatCount(1); }
     static void DefeatCountEne001(std::int32_t v) { AddDefeatCount(1, v); }
@@ -63,10 +64,6 @@ public:
     static void DefeatCountEne201(std::int32_t v) { AddDefeatCount(201, v); }
     static std::int32_t DefeatCountEne301() { return DefeatCount(301); }
     static void DefeatCountEne301(std::int32_t v) { AddDefeatCount(301, v); }
-
-    // Makes the defeat array known to scenarios and dumps (an array of 310 numbers, all 0 at
-    // program start).
-    static void registerStatics();
 };
 
 }  // namespace game

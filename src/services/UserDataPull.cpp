@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "services/UserDataKeys.hpp"
+#include "state/UserDataKeys.hpp"
 #include "state/SaveData.hpp"
 
 namespace game {

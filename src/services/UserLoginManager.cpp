@@ -9,7 +9,6 @@
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/InputField.hpp"
@@ -18,7 +17,7 @@
 #include "platform/services/UrlOpener.hpp"
 #include "platform/services/backend/Backend.hpp"
 #include "services/DisplayName.hpp"
-#include "services/UserDataKeys.hpp"
+#include "state/UserDataKeys.hpp"
 #include "services/UserDataPull.hpp"
 #include "state/SaveData.hpp"
 
@@ -401,7 +400,6 @@ void UserLoginManager::registerType() {
         .op("onRecoveryDecision", &M::onRecoveryDecision)
         .op("onClosePopup", &M::onClosePopup)
         .op("onBrowseButton", &M::onBrowseButton);
-    engine::StaticRegistry::instance().bind("UserLoginManager._CompleteLogin_Flag", _CompleteLogin_Flag, false);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Handle.hpp"
+#include "state/FrontendFlags.hpp"
 
 namespace engine {
 class Animator;
@@ -74,7 +75,7 @@ public:
     std::int32_t _PresentPt = 0;
     bool _Recovery_Flag = false;
     bool _CompleteNewlyCreated_Flag = false;
-    static inline bool _CompleteLogin_Flag = false;
+    static inline bool& _CompleteLogin_Flag = FrontendFlags::current().loginCompleted;
 
     void start() override;
 

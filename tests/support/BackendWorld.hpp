@@ -7,7 +7,7 @@
 
 #include "platform/services/FixedSecretSource.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
-#include "services/UserDataKeys.hpp"
+#include "state/UserDataKeys.hpp"
 #include "state/SaveData.hpp"
 #include "support/GameWorld.hpp"
 

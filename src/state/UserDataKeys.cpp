@@ -1,4 +1,4 @@
-#include "services/UserDataKeys.hpp"
+#include "state/UserDataKeys.hpp"
 
 #include "state/SaveKeys.hpp"
 
@@ -12,10 +12,10 @@ std::string UserDataKeys::stageScore(int stage, int place) {
 std::string UserDataKeys::playCount(int stage) { return "ステージのプレイ回数_0" + std::to_string(stage); }
 std::string UserDataKeys::clearCount(int stage) { return "ステージのクリア回数_0" + std::to_string(stage); }
 
-std::vector<services::UserData> UserDataKeys::registrationBatches(const std::string& name) {
+std::vector<std::map<std::string, std::string>> UserDataKeys::registrationBatches(const std::string& name) {
     constexpr int stages = SaveKeys::kStages;
-    std::vector<services::UserData> batches(8);
-    auto zero = [](services::UserData& batch, const std::string& key) { batch[key] = "0"; };
+    std::vector<std::map<std::string, std::string>> batches(8);
+    auto zero = [](std::map<std::string, std::string>& batch, const std::string& key) { batch[key] = "0"; };
 
     batches[0][userName] = name;
     for (const char* key : {possessionPt, shortMoviePlayback, startupBonus}) zero(batches[0], key);

@@ -1,8 +1,7 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
-
-#include "platform/services/backend/Backend.hpp"
 
 namespace game {
 
@@ -29,7 +28,7 @@ public:
 
     // The eight writes that create a new account's data, in order, each of at most ten keys;
     // every value "0" but the name.
-    static std::vector<services::UserData> registrationBatches(const std::string& name);
+    static std::vector<std::map<std::string, std::string>> registrationBatches(const std::string& name);
 };
 
 }  // namespace game

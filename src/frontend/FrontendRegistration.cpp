@@ -1,10 +1,11 @@
-#include "frontend/FrontendFlow.hpp"
+#include "frontend/FrontendRegistration.hpp"
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
 #include "frontend/GameInitializer.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "frontend/OpMovieManager.hpp"
+#include "frontend/PopupHedeManager.hpp"
 #include "frontend/ShortAnimeInitializer.hpp"
 #include "frontend/SortieHelpPopup.hpp"
 #include "frontend/StageSelectManager.hpp"
@@ -12,14 +13,10 @@
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
-#include "platform/engine/StaticRegistry.hpp"
-#include "services/ResultUIManager.hpp"
-#include "services/UserLoginManager.hpp"
-#include "frontend/PopupHedeManager.hpp"
 
 namespace game {
 
-void registerFrontendFlow() {
+void registerFrontend() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<SceneTransition>("SceneTransition")
         .field("_TransitionTime", &SceneTransition::_TransitionTime)
@@ -60,16 +57,12 @@ void registerFrontendFlow() {
     TitlePlayerDressup::registerType();
     StageSelectManager::registerType();
     ItemSelect::registerType();
-    ShortAnimeInitializer::registerType();
     SortieHelpPopup::registerType();
+    ShortAnimeInitializer::registerType();
+    PopupHedeManager::registerType();
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
-
-    RecipeTransition::registerStatics();
-    UserLoginManager::registerType();
-    PopupHedeManager::registerType();
-    engine::StaticRegistry::instance().bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore, 0);
 }
 
 }  // namespace game
