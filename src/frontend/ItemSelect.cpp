@@ -4,7 +4,7 @@
 #include "audio/AudioSeManager.hpp"
 #include "audio/ManagerLookup.hpp"
 #include "frontend/PopupHedeManager.hpp"
-#include "frontend/SceneNames.hpp"
+#include "state/SceneNames.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"

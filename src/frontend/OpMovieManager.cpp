@@ -4,7 +4,7 @@
 #include "audio/ManagerLookup.hpp"
 #include "frontend/AlphaTween.hpp"
 #include "frontend/BlackFadeManager.hpp"
-#include "frontend/SceneNames.hpp"
+#include "state/SceneNames.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"

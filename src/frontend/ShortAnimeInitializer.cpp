@@ -3,7 +3,7 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/ManagerLookup.hpp"
 #include "frontend/AlphaTween.hpp"
-#include "frontend/SceneNames.hpp"
+#include "state/SceneNames.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
