@@ -1,5 +1,7 @@
 #include "frontend/StageSelectManager.hpp"
 
+#include <limits>
+
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "audio/ManagerLookup.hpp"
@@ -32,6 +34,16 @@ void setText(const engine::ComponentHandle<engine::Text>& h, const std::string& 
 }
 
 }  // namespace
+
+void StageSelectManager::PlayGameStageNumber(std::int32_t v) {
+    const std::int64_t sum = std::int64_t{_PlayGameStageNumber} + v;
+    if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max()) {
+        engine::Log::error("StageSelectManager: stage number " + std::to_string(_PlayGameStageNumber) + " + " +
+                           std::to_string(v) + " is out of range; the stage number stays as it was");
+        return;
+    }
+    _PlayGameStageNumber = static_cast<std::int32_t>(sum);
+}
 
 std::string StageSelectManager::rankText(std::int32_t best, std::int32_t rankS, std::int32_t rankA, std::int32_t rankB) {
     if (best == 0) return "";
