@@ -19,7 +19,9 @@
 #include "platform/json/BoundedJson.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
+#include "platform/services/FixedSecretSource.hpp"
 #include "platform/services/ScriptedAdService.hpp"
+#include "services/UserLoginManager.hpp"
 
 namespace sim {
 namespace {
@@ -44,6 +46,7 @@ struct Session {
         world.provide<services::Analytics>(&analytics);
         world.provide<services::AdService>(&ads);
         world.provide<services::Backend>(&backend);
+        world.provide<services::SecretSource>(&secrets);
     }
     long framesLeft;
     const long maxFrames;
@@ -56,6 +59,7 @@ struct Session {
     services::ScriptedBackend backend;
     // What the "snapshot" steps saw, in order.
     nlohmann::json snapshots = nlohmann::json::array();
+    services::FixedSecretSource secrets{{}};
 };
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
@@ -105,6 +109,20 @@ void applySave(Session& s, const nlohmann::json& save) {
         } else {
             fail("save." + key, "expected an integer or a string");
         }
+    }
+}
+
+// The account ids registration will draw, as the secret bytes that make them.
+void applyAccountIds(Session& s, const nlohmann::json& ids) {
+    const std::string chars = game::UserLoginManager::StringUtils::PASSWORD_CHARS;
+    if (!ids.is_array()) fail("accountIds", "expected an array of ids");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string where = "accountIds[" + std::to_string(i) + "]";
+        if (!ids[i].is_string() || ids[i].get<std::string>().find_first_not_of(chars) != std::string::npos)
+            fail(where, "expected an id of the characters " + chars);
+        std::vector<std::uint8_t> bytes;
+        for (char c : ids[i].get<std::string>()) bytes.push_back(static_cast<std::uint8_t>(chars.find(c)));
+        s.secrets.add(bytes);
     }
 }
 
@@ -203,6 +221,12 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
         }
         objectAt(s, "@" + call.target, at);
         if (!call.invoke(s.world)) fail(at, "\"" + call.target + "\" has no " + call.describe());
+    } else if (kind == "type") {
+        if (!arg.is_string()) fail(at, "expected the text to type into the focused field");
+        s.world.input().typeText(arg.get<std::string>());
+        tickFrames(s, 1, at);
+    } else if (kind == "save") {
+        applySave(s, arg);
     } else if (kind == "touch") {
         runTouch(s, arg, at);
     } else if (kind == "tap") {
@@ -319,7 +343,7 @@ nlohmann::json ScenarioRunner::parse(const std::string& text) {
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
-    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "steps", "dump"};
+    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "accountIds", "steps", "dump"};
     for (const auto& [key, value] : scenario.items())
         if (!keys.count(key)) fail(key, "unknown key");
     if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
@@ -343,6 +367,7 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     }
     if (scenario.contains("save")) applySave(s, scenario["save"]);
     if (scenario.contains("statics")) applyStatics(scenario["statics"]);
+    if (scenario.contains("accountIds")) applyAccountIds(s, scenario["accountIds"]);
     try {
         s.world.loadSceneNow(scene);
         const auto& steps = scenario.value("steps", nlohmann::json::array());

@@ -17,6 +17,7 @@
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/LoggingShare.hpp"
 #include "platform/services/TestAdService.hpp"
+#include "platform/services/OsSecretSource.hpp"
 #include "platform/services/backend/EmbeddedBackend.hpp"
 #include "platform/services/backend/HttpBackend.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
@@ -89,6 +90,7 @@ struct SdlGame::Parts {
     SdlUrlOpener urlOpener;
     SdlVibration vibration;
     services::LoggingShare share;  // desktops have no share sheet
+    services::OsSecretSource secrets;
     SdlScreenCapture capture;
     SdlAudio audio;
     ContentLibrary content;
@@ -114,6 +116,7 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::UrlOpener>(&p.urlOpener);
     w.provide<services::Vibration>(&p.vibration);
     w.provide<services::Share>(&p.share);
+    w.provide<services::SecretSource>(&p.secrets);
     w.provide<services::ScreenCapture>(&p.capture);
     w.provide<AudioEngine>(&p.audio);
     const services::Dispatcher toMainThread = [&w](std::function<void()> fn) { w.post(std::move(fn)); };
@@ -128,6 +131,13 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
+    p.input.setScreenshotKey([&p, dir = options_.dataDir / "screenshots"] {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        int n = 1;
+        while (std::filesystem::exists(dir / ("shot-" + std::to_string(n) + ".png"), ec)) ++n;
+        p.capture.capture(dir / ("shot-" + std::to_string(n) + ".png"), nullptr);
+    });
 }
 
 SdlGame::~SdlGame() {
