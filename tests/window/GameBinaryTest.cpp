@@ -208,8 +208,9 @@ TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
         EXPECT_GT(p.count(white, 320, 30, 960, 100), 300);
     }
     {
-        const Picture p = screen("battle");  // the first stage's sky above the gauge
-        EXPECT_TRUE(nearColour(p.at(640, 20), {0x62, 0xB4, 0xF4}));
+        // The first stage's sky at the top, between the hearts and the score.
+        const Picture p = screen("battle");
+        EXPECT_TRUE(nearColour(p.at(300, 20), {0x62, 0xB4, 0xF4}));
     }
 }
 
