@@ -7,6 +7,7 @@
 #include "opponents/Opponents.hpp"
 #include "platform/engine/EngineComponents.hpp"
 #include "services/Ads.hpp"
+#include "services/ProgressScreens.hpp"
 #include "state/StateRecords.hpp"
 
 namespace game {
@@ -20,6 +21,7 @@ void registerEverything() {
     registerFrontendFlow();
     registerOpponents();
     registerAds();
+    registerProgressScreens();
 }
 
 }  // namespace game

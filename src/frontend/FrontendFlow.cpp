@@ -2,6 +2,7 @@
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
+#include "frontend/Pulse.hpp"
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
@@ -47,6 +48,7 @@ void registerFrontendFlow() {
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
+    r.add<Pulse>("Pulse").field("_Scale", &Pulse::_Scale).field("_Seconds", &Pulse::_Seconds);
 
     RecipeTransition::registerStatics();
     UserLoginManager::registerStatics();
