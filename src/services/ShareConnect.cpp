@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "audio/AudioSeManager.hpp"
 #include "frontend/RequestPopups.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/Log.hpp"
@@ -56,6 +57,7 @@ void ShareConnect::captured(bool saved, const std::string& file) {
     auto* share = world().service<services::Share>();
     if (!saved || !share || !std::filesystem::exists(file, ec)) {
         engine::Log::error("シェア画像を保存できなかったので、シェアしませんでした");
+        if (AudioSeManager* se = AudioSeManager::instance()) se->PlaySeUIBeep();
         RequestPopups::show(_ShareFailed, true);
         return;
     }
