@@ -8,7 +8,11 @@
 #include "state/StageReference.hpp"
 #include "services/ResultInitializer.hpp"
 #include "services/ResultUIManager.hpp"
+#include "services/PossessionPtLabel.hpp"
 #include "services/ShareConnect.hpp"
+#include "services/ShopAdsReword.hpp"
+#include "services/ShopManager.hpp"
+#include "platform/engine/ui/PointerTrigger.hpp"
 
 namespace game {
 namespace {
@@ -69,11 +73,82 @@ void registerResult(engine::ComponentRegistry& r) {
         .field("_BgBackScreen_03", &ResultInitializer::_BgBackScreen_03);
 }
 
+void registerShop(engine::ComponentRegistry& r) {
+    r.add<ShopManager>("ShopManager")
+        .field("_Items", &ShopManager::_Items)
+        .field("_Dressups", &ShopManager::_Dressups)
+        .field("_ScrollPopup", &ShopManager::_ScrollPopup)
+        .field("_SelectUI", &ShopManager::_SelectUI)
+        .field("_Name_Item", &ShopManager::_Name_Item)
+        .field("_Icon_Item", &ShopManager::_Icon_Item)
+        .field("_Held_Item", &ShopManager::_Held_Item)
+        .field("_Name_Dressup", &ShopManager::_Name_Dressup)
+        .field("_Icon_Dressup", &ShopManager::_Icon_Dressup)
+        .field("_ExchangeBtn", &ShopManager::_ExchangeBtn)
+        .field("_DressChangeBtn", &ShopManager::_DressChangeBtn)
+        .field("_DefaultDressBtn", &ShopManager::_DefaultDressBtn)
+        .field("_ExchangeConfirmationPopup", &ShopManager::_ExchangeConfirmationPopup)
+        .field("_Confirmation_TitleName", &ShopManager::_Confirmation_TitleName)
+        .field("_Confirmation_Icon", &ShopManager::_Confirmation_Icon)
+        .field("_Confirmation_Value01", &ShopManager::_Confirmation_Value01)
+        .field("_Confirmation_Value02", &ShopManager::_Confirmation_Value02)
+        .field("_PurchasingBtnStatus", &ShopManager::_PurchasingBtnStatus)
+        .field("_ItemView", &ShopManager::_ItemView)
+        .field("_ItemViewText", &ShopManager::_ItemViewText)
+        .field("_ItemArrow", &ShopManager::_ItemArrow)
+        .field("_PossessionItem", &ShopManager::_PossessionItem)
+        .field("_ExchangeResultPopup", &ShopManager::_ExchangeResultPopup)
+        .field("_ResultText", &ShopManager::_ResultText)
+        .field("_FailureRequestPopup_Purchase", &ShopManager::_FailureRequestPopup_Purchase)
+        .field("_FailurePurchaseText", &ShopManager::_FailurePurchaseText)
+        .field("_LoadingOverLay", &ShopManager::_LoadingOverLay)
+        .field("_UIBackGround", &ShopManager::_UIBackGround)
+        .field("delayTime", &ShopManager::delayTime)
+        .field("repeatingTime", &ShopManager::repeatingTime)
+        .op("onShowItemSetWindow", &ShopManager::onShowItemSetWindow)
+        .op("onShowDressUpSetWindow", &ShopManager::onShowDressUpSetWindow)
+        .op("onExchangeItem001", &ShopManager::onExchangeItem001)
+        .op("onExchangeItem002", &ShopManager::onExchangeItem002)
+        .op("onExchangeItem003", &ShopManager::onExchangeItem003)
+        .op("onExchangeItem004", &ShopManager::onExchangeItem004)
+        .op("onExchangeItem005", &ShopManager::onExchangeItem005)
+        .op("onExchangeItem006", &ShopManager::onExchangeItem006)
+        .op("onExchangeDressup001", &ShopManager::onExchangeDressup001)
+        .op("onExchangeDressup002", &ShopManager::onExchangeDressup002)
+        .op("onExchangeDressup003", &ShopManager::onExchangeDressup003)
+        .op("onExchangeDressup004", &ShopManager::onExchangeDressup004)
+        .op("OnOrderRightButton", &ShopManager::OnOrderRightButton)
+        .op("OnOrderLeftButton", &ShopManager::OnOrderLeftButton)
+        .op("OnOrderRepeatRightButton", &ShopManager::OnOrderRepeatRightButton)
+        .op("OnOrderRepeatLeftButton", &ShopManager::OnOrderRepeatLeftButton)
+        .op("QuitOrderRepeating", &ShopManager::QuitOrderRepeating)
+        .op("onExchangeApprovalButton", &ShopManager::onExchangeApprovalButton)
+        .op("onCloseConfirmationPopup", &ShopManager::onCloseConfirmationPopup)
+        .op("onCloseResultPopup", &ShopManager::onCloseResultPopup)
+        .op("onCloseFailurePopup", &ShopManager::onCloseFailurePopup)
+        .op("OnChangeDress01", &ShopManager::OnChangeDress01)
+        .op("OnChangeDress02", &ShopManager::OnChangeDress02)
+        .op("OnChangeDress03", &ShopManager::OnChangeDress03)
+        .op("OnChangeDress04", &ShopManager::OnChangeDress04)
+        .op("OnChangeDefaultDress", &ShopManager::OnChangeDefaultDress);
+    r.add<ShopAdsReword>("ShopAdsReword")
+        .field("_AdsButton", &ShopAdsReword::_AdsButton)
+        .field("_DisableCount", &ShopAdsReword::_DisableCount)
+        .field("_AdsResult", &ShopAdsReword::_AdsResult)
+        .field("_ResultText", &ShopAdsReword::_ResultText)
+        .field("_AdsFailed", &ShopAdsReword::_AdsFailed)
+        .op("ShowShopAds", &ShopAdsReword::ShowShopAds)
+        .op("CloseFailedPopup", &ShopAdsReword::CloseFailedPopup)
+        .op("CloseResultPopup", &ShopAdsReword::CloseResultPopup);
+    r.add<PossessionPtLabel>("PossessionPtLabel");
+}
+
 }  // namespace
 
 void registerProgressScreens() {
     auto& r = engine::ComponentRegistry::instance();
     registerResult(r);
+    registerShop(r);
     r.add<ShareConnect>("ShareConnect")
         .field("_StageReference", &ShareConnect::_StageReference)
         .field("_ShareFailed", &ShareConnect::_ShareFailed)
