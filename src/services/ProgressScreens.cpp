@@ -9,6 +9,7 @@
 #include "services/ResultInitializer.hpp"
 #include "services/ResultUIManager.hpp"
 #include "services/PossessionPtLabel.hpp"
+#include "services/RankingManager.hpp"
 #include "services/ShareConnect.hpp"
 #include "services/ShopAdsReword.hpp"
 #include "services/ShopManager.hpp"
@@ -143,12 +144,42 @@ void registerShop(engine::ComponentRegistry& r) {
     r.add<PossessionPtLabel>("PossessionPtLabel");
 }
 
+void registerRanking(engine::ComponentRegistry& r) {
+    r.add<RankingManager>("RankingManager")
+        .field("_StageReference", &RankingManager::_StageReference)
+        .field("_StageName", &RankingManager::_StageName)
+        .field("_RankingPosition", &RankingManager::_RankingPosition)
+        .field("_RankingDisplayName", &RankingManager::_RankingDisplayName)
+        .field("_RankingStatValue", &RankingManager::_RankingStatValue)
+        .field("_ButtonPoint", &RankingManager::_ButtonPoint)
+        .field("_MyScoreStageName", &RankingManager::_MyScoreStageName)
+        .field("_MyScoreIcon", &RankingManager::_MyScoreIcon)
+        .field("_MyScorePosition", &RankingManager::_MyScorePosition)
+        .field("_MyScoreStatValue", &RankingManager::_MyScoreStatValue)
+        .field("_UIBackScreen", &RankingManager::_UIBackScreen)
+        .field("_UIBackSprite_01", &RankingManager::_UIBackSprite_01)
+        .field("_UIBackSprite_02", &RankingManager::_UIBackSprite_02)
+        .field("_UIBackSprite_03", &RankingManager::_UIBackSprite_03)
+        .field("_LoadingOverLay", &RankingManager::_LoadingOverLay)
+        .field("_FailureRequestPopup", &RankingManager::_FailureRequestPopup)
+        .field("_UIBackGround", &RankingManager::_UIBackGround)
+        .op("onShowTabStage01", &RankingManager::onShowTabStage01)
+        .op("onShowTabStage02", &RankingManager::onShowTabStage02)
+        .op("onShowTabStage03", &RankingManager::onShowTabStage03)
+        .op("onShowTabStage04", &RankingManager::onShowTabStage04)
+        .op("onShowTabStage05", &RankingManager::onShowTabStage05)
+        .op("onShowTabStage06", &RankingManager::onShowTabStage06)
+        .op("OnReconnectToServer", &RankingManager::OnReconnectToServer)
+        .op("onCloseFailurePopup", &RankingManager::onCloseFailurePopup);
+}
+
 }  // namespace
 
 void registerProgressScreens() {
     auto& r = engine::ComponentRegistry::instance();
     registerResult(r);
     registerShop(r);
+    registerRanking(r);
     r.add<ShareConnect>("ShareConnect")
         .field("_StageReference", &ShareConnect::_StageReference)
         .field("_ShareFailed", &ShareConnect::_ShareFailed)
