@@ -2,7 +2,10 @@
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
+#include "frontend/PictureBookUIManager.hpp"
 #include "frontend/Pulse.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/Text.hpp"
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
@@ -48,6 +51,63 @@ void registerFrontendFlow() {
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);
+    r.add<PictureBookUIManager>("PictureBookUIManager")
+        .field("_SetButton_On", &PictureBookUIManager::_SetButton_On)
+        .field("_SetButton_Off", &PictureBookUIManager::_SetButton_Off)
+        .field("_ViewArea", &PictureBookUIManager::_ViewArea)
+        .field("_EneZakoLockObj", &PictureBookUIManager::_EneZakoLockObj)
+        .field("_EneBossLockObj", &PictureBookUIManager::_EneBossLockObj)
+        .field("_EneRareLockObj", &PictureBookUIManager::_EneRareLockObj)
+        .field("_EneZakoPictureColor", &PictureBookUIManager::_EneZakoPictureColor)
+        .field("_EneBossPictureColor", &PictureBookUIManager::_EneBossPictureColor)
+        .field("_EneRarePictureColor", &PictureBookUIManager::_EneRarePictureColor)
+        .field("_Popup", &PictureBookUIManager::_Popup)
+        .field("_StampObj", &PictureBookUIManager::_StampObj)
+        .field("_SubjugationDetail", &PictureBookUIManager::_SubjugationDetail)
+        .field("_Ene004ChildrenObj", &PictureBookUIManager::_Ene004ChildrenObj)
+        .field("_Ene008ChildrenObj", &PictureBookUIManager::_Ene008ChildrenObj)
+        .field("_Ene101ChildrenObj", &PictureBookUIManager::_Ene101ChildrenObj)
+        .field("_Ene103ChildrenObj", &PictureBookUIManager::_Ene103ChildrenObj)
+        .field("_Ene102ChildrenObj", &PictureBookUIManager::_Ene102ChildrenObj)
+        .field("_Ene301ChildrenObj", &PictureBookUIManager::_Ene301ChildrenObj)
+        .field("_DefeatMask", &PictureBookUIManager::_DefeatMask)
+        .field("_CharaImage", &PictureBookUIManager::_CharaImage)
+        .field("_CharaNameText", &PictureBookUIManager::_CharaNameText)
+        .field("_DefeatText", &PictureBookUIManager::_DefeatText)
+        .field("_DetailText", &PictureBookUIManager::_DetailText)
+        .field("_DescriptionText", &PictureBookUIManager::_DescriptionText)
+        .field("_CharaSprites", &PictureBookUIManager::_CharaSprites)
+        .field("_EneZakoSprites", &PictureBookUIManager::_EneZakoSprites)
+        .field("_EneBossSprites", &PictureBookUIManager::_EneBossSprites)
+        .field("_EneRareSprites", &PictureBookUIManager::_EneRareSprites)
+        .field("_PlayerCostumeSprites", &PictureBookUIManager::_PlayerCostumeSprites)
+        .field("_EnemyEntries", &PictureBookUIManager::_EnemyEntries)
+        .field("_PlayerEntries", &PictureBookUIManager::_PlayerEntries)
+        .op("EneUnLock", &PictureBookUIManager::EneUnLock)
+        .op("DisableAllTabs", &PictureBookUIManager::DisableAllTabs)
+        .op("OnTabButton00", &PictureBookUIManager::OnTabButton00)
+        .op("OnTabButton01", &PictureBookUIManager::OnTabButton01)
+        .op("OnTabButton02", &PictureBookUIManager::OnTabButton02)
+        .op("OnEneButtonID001", &PictureBookUIManager::OnEneButtonID001)
+        .op("OnEneButtonID002", &PictureBookUIManager::OnEneButtonID002)
+        .op("OnEneButtonID003", &PictureBookUIManager::OnEneButtonID003)
+        .op("OnEneButtonID004", &PictureBookUIManager::OnEneButtonID004)
+        .op("OnEneButtonID005", &PictureBookUIManager::OnEneButtonID005)
+        .op("OnEneButtonID006", &PictureBookUIManager::OnEneButtonID006)
+        .op("OnEneButtonID007", &PictureBookUIManager::OnEneButtonID007)
+        .op("OnEneButtonID008", &PictureBookUIManager::OnEneButtonID008)
+        .op("OnEneButtonID009", &PictureBookUIManager::OnEneButtonID009)
+        .op("OnEneButtonID010", &PictureBookUIManager::OnEneButtonID010)
+        .op("OnEneButtonID011", &PictureBookUIManager::OnEneButtonID011)
+        .op("OnEneButtonID012", &PictureBookUIManager::OnEneButtonID012)
+        .op("OnEneButtonID101", &PictureBookUIManager::OnEneButtonID101)
+        .op("OnEneButtonID102", &PictureBookUIManager::OnEneButtonID102)
+        .op("OnEneButtonID103", &PictureBookUIManager::OnEneButtonID103)
+        .op("OnEneButtonID301", &PictureBookUIManager::OnEneButtonID301)
+        .op("OnPlayerButton00", &PictureBookUIManager::OnPlayerButton00)
+        .op("OnPlayerButton01", &PictureBookUIManager::OnPlayerButton01)
+        .op("OnPlayerButton02", &PictureBookUIManager::OnPlayerButton02)
+        .op("OnClosePopup", &PictureBookUIManager::OnClosePopup);
     r.add<Pulse>("Pulse").field("_Scale", &Pulse::_Scale).field("_Seconds", &Pulse::_Seconds);
 
     RecipeTransition::registerStatics();
