@@ -4,6 +4,14 @@
 #include "frontend/FadeObjManager.hpp"
 #include "frontend/PictureBookUIManager.hpp"
 #include "frontend/Pulse.hpp"
+#include "frontend/SpotlightLayout.hpp"
+#include "frontend/TutorialEnd.hpp"
+#include "frontend/TutorialUIManager.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Physics.hpp"
+#include "platform/engine/TimelinePlayer.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "frontend/RecipeTransition.hpp"
@@ -108,6 +116,52 @@ void registerFrontendFlow() {
         .op("OnPlayerButton01", &PictureBookUIManager::OnPlayerButton01)
         .op("OnPlayerButton02", &PictureBookUIManager::OnPlayerButton02)
         .op("OnClosePopup", &PictureBookUIManager::OnClosePopup);
+    r.add<TutorialUIManager>("TutorialUIManager")
+        .field("_PixelCamera", &TutorialUIManager::_PixelCamera)
+        .field("_FocusObj", &TutorialUIManager::_FocusObj)
+        .field("_FocusUI", &TutorialUIManager::_FocusUI)
+        .field("_RootObj", &TutorialUIManager::_RootObj)
+        .field("_UnMaskArea", &TutorialUIManager::_UnMaskArea)
+        .field("_RootText", &TutorialUIManager::_RootText)
+        .field("_SubText", &TutorialUIManager::_SubText)
+        .field("_TutorialText", &TutorialUIManager::_TutorialText)
+        .field("_FocusObjRig", &TutorialUIManager::_FocusObjRig)
+        .field("_TimelinePlayer", &TutorialUIManager::_TimelinePlayer)
+        .field("_ActiveBtn", &TutorialUIManager::_ActiveBtn)
+        .field("_MoveStick", &TutorialUIManager::_MoveStick)
+        .field("_BlowStick", &TutorialUIManager::_BlowStick)
+        .field("_ChargeShotBtn", &TutorialUIManager::_ChargeShotBtn)
+        .field("_ChargeShotEne", &TutorialUIManager::_ChargeShotEne)
+        .field("_CutinBtn", &TutorialUIManager::_CutinBtn)
+        .field("_DisplayItem", &TutorialUIManager::_DisplayItem)
+        .field("_SortieDisable", &TutorialUIManager::_SortieDisable)
+        .field("_ShootGageUp", &TutorialUIManager::_ShootGageUp)
+        .field("_Ammunition", &TutorialUIManager::_Ammunition)
+        .field("_BulletGageColor", &TutorialUIManager::_BulletGageColor)
+        .field("_BlackFadeManager", &TutorialUIManager::_BlackFadeManager)
+        .field("OnBtn", &TutorialUIManager::OnBtn)
+        .field("_UIBackGround", &TutorialUIManager::_UIBackGround)
+        .field("_PausePopup", &TutorialUIManager::_PausePopup)
+        .op("WaveSignal01", &TutorialUIManager::WaveSignal01)
+        .op("WaveSignal01_01", &TutorialUIManager::WaveSignal01_01)
+        .op("WaveSignal01_02", &TutorialUIManager::WaveSignal01_02)
+        .op("WaveSignal02", &TutorialUIManager::WaveSignal02)
+        .op("WaveSignal03", &TutorialUIManager::WaveSignal03)
+        .op("WaveSignal04", &TutorialUIManager::WaveSignal04)
+        .op("onNextWave", &TutorialUIManager::onNextWave)
+        .op("OnFocusTap", &TutorialUIManager::OnFocusTap)
+        .op("Wave04Clear", &TutorialUIManager::Wave04Clear)
+        .op("TransitionTitleScene", &TutorialUIManager::TransitionTitleScene)
+        .op("PauseOn", &TutorialUIManager::PauseOn)
+        .op("PauseOff", &TutorialUIManager::PauseOff);
+    r.add<SpotlightLayout>("SpotlightLayout").field("_Hole", &SpotlightLayout::_Hole).field("_Panels", &SpotlightLayout::_Panels);
+    r.add<TutorialEnd>("TutorialEnd")
+        .field("_LoadingOverLay", &TutorialEnd::_LoadingOverLay)
+        .field("_TutorialEndPopup", &TutorialEnd::_TutorialEndPopup)
+        .field("_PopupBackground", &TutorialEnd::_PopupBackground)
+        .field("_LogoAnimator", &TutorialEnd::_LogoAnimator)
+        .op("ShowTutorialEndPopup", &TutorialEnd::ShowTutorialEndPopup)
+        .op("CloseTutorialEndPopup", &TutorialEnd::CloseTutorialEndPopup);
     r.add<Pulse>("Pulse").field("_Scale", &Pulse::_Scale).field("_Seconds", &Pulse::_Seconds);
 
     RecipeTransition::registerStatics();
