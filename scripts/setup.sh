@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpq-dev
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  fonts-vlgothic xvfb xauth postgresql wrk
+  fonts-vlgothic xvfb xauth xdotool postgresql wrk
 )
 missing=()
 for p in "${packages[@]}"; do

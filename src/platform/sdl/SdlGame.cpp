@@ -133,6 +133,7 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
+    p.input.setScreenshotKey([&p] { p.capture.capture(p.dataFolder.file("screenshot.png"), nullptr); });
 }
 
 SdlGame::~SdlGame() {

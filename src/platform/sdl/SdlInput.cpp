@@ -106,6 +106,10 @@ bool SdlInput::handleKey(const SDL_Event& event, World& world) {
         if (event.key.repeat == 0 && toggleFullscreen_) toggleFullscreen_();
         return true;
     }
+    if (key == SDLK_F12) {
+        if (event.key.repeat == 0 && screenshot_) screenshot_();
+        return true;
+    }
     if (!input.focusedField()) return false;
     if (key == SDLK_BACKSPACE) input.eraseText();
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input.submitText();

@@ -32,6 +32,8 @@ public:
     bool quitRequested() const { return quit_; }
     void setBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     void setFullscreenToggle(std::function<void()> toggle) { toggleFullscreen_ = std::move(toggle); }
+    // F12: keep a picture of what the screen shows.
+    void setScreenshotKey(std::function<void()> handler) { screenshot_ = std::move(handler); }
 
 private:
     Vec2 windowToReference(float x, float y) const;
@@ -45,6 +47,7 @@ private:
     std::map<std::int64_t, int> fingers_;  // SDL finger id → pointer id
     std::function<void()> back_;
     std::function<void()> toggleFullscreen_;
+    std::function<void()> screenshot_;
 };
 
 }  // namespace engine
