@@ -6,16 +6,16 @@
 
 #include "audio/AudioSeManager.hpp"
 #include "audio/StageCueNames.hpp"
-#include "frontend/StageSelectManager.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace game {
 namespace {
 
-int stageIndex() { return StageSelectManager::_PlayGameStageNumber; }
+int stageIndex() { return SortieRecord::current().stageIndex; }
 
 std::vector<std::string_view> splitAtTabs(std::string_view s) {
     std::vector<std::string_view> fields;

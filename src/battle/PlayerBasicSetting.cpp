@@ -22,12 +22,6 @@
 
 namespace game {
 
-void PlayerBasicSetting::registerStatics() {
-    auto& statics = engine::StaticRegistry::instance();
-    statics.bind("PlayerBasicSetting._PlayerDamageCount", _PlayerDamageCount, 0);
-    statics.bind("PlayerBasicSetting._IgnorePlayerShot", _IgnorePlayerShot, true);
-}
-
 void PlayerBasicSetting::start() {
     _ID_SelectItem01 = ItemSelect::_Sortie_01;
     _AudioPlayer = get<engine::CuePlayer>();
@@ -63,7 +57,7 @@ void PlayerBasicSetting::checkContent() const {
 }
 
 void PlayerBasicSetting::update() {
-    if (_ChargeTime > _ChargeTimeKeeper) MultiTapSystem();
+    if (!chargeComplete()) MultiTapSystem();
     _TimeKeeper -= world().time().deltaTime();
     PlayerChargeShoot();
 }
@@ -121,7 +115,7 @@ void PlayerBasicSetting::PlayerNomalShoot() {
 
 void PlayerBasicSetting::PlayerChargeShoot() {
     if (!_Flag_BulletCharge) {
-        if (_ChargeTimeKeeper >= _ChargeTime)
+        if (chargeComplete())
             releaseChargeShot();
         else
             cancelCharge();
@@ -131,7 +125,7 @@ void PlayerBasicSetting::PlayerChargeShoot() {
     // Too little gauge: the charge stalls where it is until the gauge refills.
     if (gauge() <= _ShootGageDown) return;
     _ChargeTimeKeeper += world().time().deltaTime();
-    if (_ChargeTimeKeeper >= _ChargeTime) {
+    if (chargeComplete()) {
         // Complete: one tick of the vibrator as the building effect gives way to the ready one.
         if (playing(_ChargeEffect[0])) {
             if (auto* vibration = world().service<services::Vibration>())
@@ -145,6 +139,12 @@ void PlayerBasicSetting::PlayerChargeShoot() {
     setGuideLine(true);
     if (_AudioPlayer) _SoundEffectPlayback = _AudioPlayer->play(_ChargeStartSe);
     if (_ChargeEffect[0]) _ChargeEffect[0]->play();
+}
+
+bool PlayerBasicSetting::chargeComplete() const {
+    // Summed frame times fall a little short of the charge time they add up to (90 × 1/60 s reads
+    // 1.4999999 s), which would cost a whole frame more than the 1.5 s held.
+    return _ChargeTimeKeeper >= _ChargeTime - kChargeTimeTolerance;
 }
 
 void PlayerBasicSetting::releaseChargeShot() {

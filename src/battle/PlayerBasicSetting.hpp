@@ -13,6 +13,7 @@
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/audio/AudioTypes.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace engine {
 class CuePlayer;
@@ -36,6 +37,8 @@ public:
     // Equipment item 3 charges this much faster.
     static constexpr float kQuickChargeDivisor = 1.5f;
     static constexpr int kQuickChargeItem = 3;
+    // Far less than a frame, far more than the rounding of summed frame times.
+    static constexpr float kChargeTimeTolerance = 1e-4f;
 
     // Editor fields.
     bool _DebugStart = false;
@@ -82,9 +85,9 @@ public:
     float _ChargeShootGageDown = 150;   // editor
 
     // True while a tap may fire a normal shot (the name reads the other way).
-    static inline bool _IgnorePlayerShot = true;
+    static inline bool& _IgnorePlayerShot = SortieRecord::current().normalShotsAllowed;
     // Hits that cost a life in this sortie; the driver zeroes it when a sortie starts.
-    static inline std::int32_t _PlayerDamageCount = 0;
+    static inline std::int32_t& _PlayerDamageCount = SortieRecord::current().damageCount;
 
     static bool IgnorePlayerShot() { return _IgnorePlayerShot; }
     static void IgnorePlayerShot(bool v) { _IgnorePlayerShot = v; }
@@ -105,15 +108,14 @@ public:
     float gauge() const;
     void setGauge(float value);
 
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
-
 private:
     void chooseChargeSet();
     void checkContent() const;
     bool inShootingArea(engine::Vec3 world) const;
     // The world point under a touch, through the main camera; false without a camera.
     bool touchToWorld(const engine::Touch& touch);
+    // The press has been held for the charge time: released now, it fires a charge shot.
+    bool chargeComplete() const;
     void releaseChargeShot();
     void cancelCharge();
     // A bullet of _PlayerBullet[index] from the pool at the character, flying with `velocity`.

@@ -1,27 +1,25 @@
 #include "boot/GameSetup.hpp"
 
-#include "audio/AudioManagers.hpp"
-#include "battle/BattleDriver.hpp"
-#include "battle/Player.hpp"
-#include "frontend/FrontendFlow.hpp"
-#include "opponents/Opponents.hpp"
+#include "audio/AudioRegistration.hpp"
+#include "battle/PlayerRegistration.hpp"
+#include "battle/SortieDriverRegistration.hpp"
+#include "frontend/FrontendRegistration.hpp"
+#include "opponents/OpponentsRegistration.hpp"
 #include "platform/engine/EngineComponents.hpp"
-#include "services/Ads.hpp"
-#include "services/ProgressScreens.hpp"
-#include "state/StateRecords.hpp"
+#include "services/ServicesRegistration.hpp"
+#include "state/StateRegistration.hpp"
 
 namespace game {
 
 void registerEverything() {
     engine::registerEngineComponents();
-    registerStateRecords();
-    registerAudioManagers();
-    registerBattleDriver();
+    registerState();
+    registerAudio();
+    registerSortieDriver();
     registerPlayer();
-    registerFrontendFlow();
+    registerFrontend();
     registerOpponents();
-    registerAds();
-    registerProgressScreens();
+    registerServices();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/engine/Component.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace game {
 
@@ -9,12 +10,9 @@ namespace game {
 class ItemSelect : public engine::Component {
 public:
     // Equipment item: 0 none, 1, 2 or 3.
-    static inline std::int32_t _Sortie_01 = 0;
+    static inline std::int32_t& _Sortie_01 = SortieRecord::current().equipmentItem;
     // Special item: 0 none, 4, 5 or 6.
-    static inline std::int32_t _Sortie_02 = 0;
-
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
+    static inline std::int32_t& _Sortie_02 = SortieRecord::current().specialItem;
 };
 
 }  // namespace game

@@ -10,10 +10,6 @@
 
 namespace game {
 
-void RecipeTransition::registerStatics() {
-    engine::StaticRegistry::instance().bind("RecipeTransition._ShopFromTitle", _ShopFromTitle, 0);
-}
-
 void RecipeTransition::start() {
     musicManager(_AudioBgmManager);
     if (!_DontDestroyObj) engine::Log::error("RecipeTransition \"" + gameObject().path() + "\" has no _DontDestroyObj");

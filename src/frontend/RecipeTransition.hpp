@@ -4,6 +4,7 @@
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Handle.hpp"
+#include "state/FrontendFlags.hpp"
 
 namespace game {
 
@@ -18,10 +19,9 @@ public:
     static constexpr const char* kEggSound = "SE_Out_EggAnime";
 
     // 1 from the start of the egg animation until the next scene's black panel has seen it.
-    static inline std::int32_t _ShopFromTitle = 0;
+    static inline std::int32_t& _ShopFromTitle = FrontendFlags::current().shopFromTitle;
     static std::int32_t ShopFromTitle() { return _ShopFromTitle; }
     static void setShopFromTitle(std::int32_t value) { _ShopFromTitle = value; }
-    static void registerStatics();
 
     engine::Handle _DontDestroyObj;
     engine::ComponentHandle<engine::Animator> _Animator;

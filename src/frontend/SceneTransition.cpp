@@ -2,10 +2,10 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
-#include "battle/PlayerBasicSetting.hpp"
 #include "audio/ManagerLookup.hpp"
 #include "frontend/SceneNames.hpp"
 #include "platform/engine/World.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace game {
 
@@ -24,7 +24,7 @@ engine::Routine SceneTransition::transition(std::string scene, bool restoresNorm
     // The title can be reached from a paused battle; without this its wait would never end.
     if (restoresNormalTime) {
         world().time().setTimeScale(1);
-        PlayerBasicSetting::_IgnorePlayerShot = false;
+        SortieRecord::current().normalShotsAllowed = false;
     }
     co_await engine::seconds(_TransitionTime);
     world().loadScene(scene);

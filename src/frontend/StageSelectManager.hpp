@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/engine/Component.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace game {
 
@@ -10,14 +11,11 @@ namespace game {
 class StageSelectManager : public engine::Component {
 public:
     // Stage index of the coming sortie, 0-based.
-    static inline std::int32_t _PlayGameStageNumber = 0;
+    static inline std::int32_t& _PlayGameStageNumber = SortieRecord::current().stageIndex;
 
     static std::int32_t PlayGameStageNumber() { return _PlayGameStageNumber; }
     // Adds to the stored index (the tutorial adds 99 to leave the stage range).
     static void PlayGameStageNumber(std::int32_t v) { _PlayGameStageNumber += v; }
-
-    // Makes the statics known to scenarios and dumps, with their program-start values.
-    static void registerStatics();
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/ManagerLookup.hpp"
-#include "battle/PlayerBasicSetting.hpp"
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/RequestPopups.hpp"
 #include "frontend/SceneNames.hpp"
@@ -20,6 +19,7 @@
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/Analytics.hpp"
 #include "state/SaveData.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace game {
 namespace {
@@ -58,7 +58,8 @@ void TutorialUIManager::start() {
     _AudioPlayer = get<engine::CuePlayer>();
 }
 
-void TutorialUIManager::setIgnorePlayerShot(bool on) { PlayerBasicSetting::_IgnorePlayerShot = on; }
+// The character's `_IgnorePlayerShot`: true while a tap may fire a normal shot.
+void TutorialUIManager::setIgnorePlayerShot(bool on) { SortieRecord::current().normalShotsAllowed = on; }
 
 void TutorialUIManager::update() {
     refillGauge();

@@ -4,12 +4,7 @@
 
 #include "audio/AudioSeManager.hpp"
 #include "audio/ManagerLookup.hpp"
-#include "battle/InGameUIManager.hpp"
-#include "battle/PlayerBasicSetting.hpp"
-#include "frontend/ItemSelect.hpp"
-#include "frontend/StageSelectManager.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/TweenManager.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
@@ -31,8 +26,6 @@
 namespace game {
 namespace {
 
-bool inRange(int enemyNumber) { return enemyNumber >= 0 && enemyNumber < static_cast<int>(ResultUIManager::kDefeatEntries); }
-
 constexpr std::int32_t kFlickerMax = 9'999'998;
 // The next button rises this far into its place as it fades in.
 constexpr float kNextButtonDrop = -30.0f;
@@ -45,18 +38,6 @@ std::string sevenDigits(std::int64_t v) { return NumberText::zeroPadded(v, 7); }
 
 }  // namespace
 
-std::int32_t ResultUIManager::DefeatCount(int enemyNumber) {
-    return inRange(enemyNumber) ? _InGame_DefeatCount[static_cast<std::size_t>(enemyNumber)] : 0;
-}
-
-void ResultUIManager::AddDefeatCount(int enemyNumber, std::int32_t v) {
-    if (!inRange(enemyNumber)) {
-        engine::Log::error("敵番号 " + std::to_string(enemyNumber) + " は撃破数の範囲外です");
-        return;
-    }
-    _InGame_DefeatCount[static_cast<std::size_t>(enemyNumber)] += v;
-}
-
 const Stage* ResultUIManager::stage() const {
     if (!stageReference) return nullptr;
     const auto& stages = stageReference->Stages();
@@ -66,13 +47,14 @@ const Stage* ResultUIManager::stage() const {
 
 // The sortie record as the battle left it.
 void ResultUIManager::readSortie() {
-    if (_SelectStageID) StageSelectManager::PlayGameStageNumber(_DebugStageID);
-    stageIndex_ = StageSelectManager::PlayGameStageNumber();
-    battleScore_ = InGameUIManager::PlayScoreCount();
-    playTime_ = InGameUIManager::FixedPlayTime();
-    hitsTaken_ = PlayerBasicSetting::PlayerDamageCount();
-    equipment_ = ItemSelect::_Sortie_01;
-    special_ = ItemSelect::_Sortie_02;
+    SortieRecord& sortie = SortieRecord::current();
+    if (_SelectStageID) sortie.stageIndex += _DebugStageID;
+    stageIndex_ = sortie.stageIndex;
+    battleScore_ = sortie.score;
+    playTime_ = sortie.fixedPlayTime;
+    hitsTaken_ = sortie.damageCount;
+    equipment_ = sortie.equipmentItem;
+    special_ = sortie.specialItem;
 }
 
 void ResultUIManager::onCreate() {
@@ -393,19 +375,6 @@ void ResultUIManager::playCue(const char* cue) {
 
 void ResultUIManager::seUi(void (AudioSeManager::*sound)()) {
     if (AudioSeManager* se = soundManager(_AudioSeManager)) (se->*sound)();
-}
-
-void ResultUIManager::registerStatics() {
-    const std::string name = "ResultUIManager._InGame_DefeatCount";
-    engine::StaticRegistry::instance().add(
-        name, {[] { return nlohmann::json(_InGame_DefeatCount); },
-               [name](const nlohmann::json& j) {
-                   if (!j.is_array() || j.size() != kDefeatEntries)
-                       throw std::invalid_argument(name + " takes an array of " + std::to_string(kDefeatEntries) +
-                                                   " whole numbers");
-                   _InGame_DefeatCount = j.get<std::array<std::int32_t, kDefeatEntries>>();
-               },
-               [] { InitializeDefeatCount(0); }});
 }
 
 }  // namespace game

@@ -1,15 +1,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/RequestPopups.hpp"
-#include "platform/engine/FieldCodec.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/FieldCodec.hpp"
 #include "platform/engine/Handle.hpp"
 #include "platform/services/AdResult.hpp"
+#include "state/FrontendFlags.hpp"
+#include "state/SortieRecord.hpp"
 
 namespace engine {
 class Button;
@@ -27,24 +30,23 @@ class StageReference;
 // The result screen. It tallies the sortie in timed steps (time, perfect, no-damage and time
 // bonuses, the final score, the rank), pays the points for the defeats, offers a rewarded video
 // for the same points again, and on going on stores the clear and the best scores and sends them
-// to the backend with the stage's leaderboard statistic. It also owns the per-battle defeat counts of the sortie record, which the battle
-// fills and the result tallies. The DefeatCountEne… accessors add the value given to their
+// to the backend with the stage's leaderboard statistic. Its statics name the per-battle defeat
+// counts of the sortie record, which the battle fills and the result tallies. The DefeatCountEne… accessors add the value given to their
 // entry; the readers return it.
 class ResultUIManager : public engine::Component {
 public:
-    static constexpr std::size_t kDefeatEntries = 310;
-
     // Indexed by enemy number: 1…12 ordinary enemies, 101…105 bosses, 201, 301 the DJ enemy.
-    static inline std::array<std::int32_t, kDefeatEntries> _InGame_DefeatCount{};
+    static inline std::array<std::int32_t, SortieRecord::kDefeatEntries>& _InGame_DefeatCount =
+        SortieRecord::current().defeats;
     // The final score of the last result, for sharing it.
-    static inline std::int32_t _ResultScore = 0;
+    static inline std::int32_t& _ResultScore = FrontendFlags::current().resultScore;
 
     // Writes v into every entry (the battle passes 0 when it starts).
     static void InitializeDefeatCount(std::int32_t v) { _InGame_DefeatCount.fill(v); }
     // The entry of an enemy number; 0 outside the array.
-    static std::int32_t DefeatCount(int enemyNumber);
+    static std::int32_t DefeatCount(int enemyNumber) { return SortieRecord::current().defeatCount(enemyNumber); }
     // Adds v to the entry of an enemy number; a number outside the array is logged and ignored.
-    static void AddDefeatCount(int enemyNumber, std::int32_t v);
+    static void AddDefeatCount(int enemyNumber, std::int32_t v) { SortieRecord::current().addDefeats(enemyNumber, v); }
 
     static std::int32_t DefeatCountEne001() { return DefeatCount(1); }
     static void DefeatCountEne001(std::int32_t v) { AddDefeatCount(1, v); }
@@ -153,10 +155,6 @@ public:
     bool skipped() const { return skip_; }
     bool tallyDone() const { return tallyDone_; }
     std::int32_t pointsEarned() const { return _GetPiyotama; }
-
-    // Makes the defeat array known to scenarios and dumps (an array of 310 numbers, all 0 at
-    // program start).
-    static void registerStatics();
 
 private:
     const Stage* stage() const;

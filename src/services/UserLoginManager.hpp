@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/Component.hpp"
+#include "state/FrontendFlags.hpp"
 
 namespace game {
 
@@ -7,9 +8,7 @@ namespace game {
 // run once in this process, so that coming back to the title does not log in again.
 class UserLoginManager : public engine::Component {
 public:
-    static inline bool _CompleteLogin_Flag = false;
-
-    static void registerStatics();
+    static inline bool& _CompleteLogin_Flag = FrontendFlags::current().loginCompleted;
 };
 
 }  // namespace game

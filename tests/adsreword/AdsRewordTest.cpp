@@ -10,8 +10,8 @@
 #include "platform/engine/MemoryKeyValueStore.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/services/ScriptedAdService.hpp"
-#include "services/Ads.hpp"
 #include "services/AdsReword.hpp"
+#include "services/ServicesRegistration.hpp"
 #include "state/SaveData.hpp"
 #include "support/TestWorld.hpp"
 
@@ -39,7 +39,7 @@ protected:
     game::SaveData save{store};
 
     void SetUp() override {
-        game::registerAds();
+        game::registerServices();
         tw.world.provide<engine::KeyValueStore>(&store);
         tw.world.provide<services::AdService>(&ads);
         tw.content.addScene("Other", R"({"objects": []})");

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "audio/AudioBgmManager.hpp"
-#include "audio/AudioManagers.hpp"
+#include "audio/AudioRegistration.hpp"
 #include "audio/AudioSeManager.hpp"
-#include "frontend/StageSelectManager.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
+#include "state/SortieRecord.hpp"
 #include "support/TestWorld.hpp"
 
 namespace audio_tests {
@@ -23,8 +23,8 @@ struct AudioWorld {
     engine::RecordingAudio& audio = t.audio;
 
     AudioWorld() {
-        game::registerAudioManagers();
-        game::StageSelectManager::registerStatics();
+        game::registerAudio();
+        game::SortieRecord::registerStatics();
         engine::StaticRegistry::instance().resetAll();
     }
     void frames(int n) { t.frames(n); }

@@ -128,7 +128,7 @@ TEST_F(MusicLayeringTest, StageCuesFollowTheStageIndex) {
         SCOPED_TRACE(c.stageIndex);
         bgm.StopBgm();
         w.audio.clearPlays();
-        game::StageSelectManager::_PlayGameStageNumber = c.stageIndex;
+        game::SortieRecord::current().stageIndex = c.stageIndex;
         bgm.PlayInStageBgm();
         const engine::CueHandle stageMusic = bgm._PlaybackBgmDefault;
         bgm.PauseBgm();

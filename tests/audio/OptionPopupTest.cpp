@@ -7,7 +7,9 @@
 #include "platform/services/LoggingClipboard.hpp"
 #include "platform/services/LoggingUrlOpener.hpp"
 #include "platform/services/WebAddresses.hpp"
-#include "support/GameWorld.hpp"
+#include "audio/AudioRegistration.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
+#include "support/TestWorld.hpp"
 
 using game::OptionPopupController;
 
@@ -18,7 +20,14 @@ const std::string kPanel = "OptionPopup/Window/Panel/";
 // The options popup as a screen holds it, over the persistent managers.
 class OptionPopupTest : public ::testing::Test {
 protected:
-    testing_support::GameWorld w;
+    // The game's own content for the popup's template, with only the audio layer registered.
+    struct World : testing_support::TestWorld {
+        engine::MemoryKeyValueStore store;
+        World() : TestWorld(testing_support::kGameContent) {
+            game::registerAudio();
+            world.provide<engine::KeyValueStore>(&store);
+        }
+    } w;
     services::LoggingClipboard clipboard;
     services::LoggingUrlOpener opener;
     services::WebAddresses web{{{"contact", "https://example.com/contact"}, {"staff3", "https://example.com/staff/3"}}};

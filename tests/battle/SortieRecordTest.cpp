@@ -2,15 +2,16 @@
 
 #include <functional>
 
-#include "battle/BattleDriver.hpp"
 #include "battle/InGameUIManager.hpp"
 #include "battle/PlayerBasicSetting.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "services/ResultUIManager.hpp"
-#include "state/StateRecords.hpp"
+#include "state/SortieRecord.hpp"
+#include "state/StateRegistration.hpp"
 
 using game::InGameUIManager;
 using game::ResultUIManager;
@@ -19,8 +20,8 @@ namespace {
 
 struct SortieRecordTest : ::testing::Test {
     void SetUp() override {
-        game::registerStateRecords();
-        game::registerBattleDriver();
+        game::registerState();
+        game::registerSortieDriver();
         engine::StaticRegistry::instance().resetAll();
         engine::Log::clear();
     }
@@ -44,10 +45,58 @@ TEST_F(SortieRecordTest, ProgramStartValues) {
 TEST_F(SortieRecordTest, RegisteringAgainKeepsTheProgramStartValues) {
     InGameUIManager::_LifeGage = 1;
     game::PlayerBasicSetting::_IgnorePlayerShot = false;
-    game::registerBattleDriver();
+    game::registerState();
     engine::StaticRegistry::instance().resetAll();
     EXPECT_EQ(InGameUIManager::_LifeGage, 3);
     EXPECT_TRUE(game::PlayerBasicSetting::_IgnorePlayerShot);
+}
+
+TEST_F(SortieRecordTest, TheComponentsStaticsAndTheirScenarioNamesAreTheRecordsValues) {
+    using game::SortieRecord;
+    struct Case {
+        const char* name;
+        nlohmann::json value;
+        std::function<double()> component;
+        std::function<double()> record;
+    };
+    const Case cases[] = {
+        {"StageSelectManager._PlayGameStageNumber", 2, [] { return game::StageSelectManager::_PlayGameStageNumber; },
+         [] { return SortieRecord::current().stageIndex; }},
+        {"ItemSelect._Sortie_01", 3, [] { return game::ItemSelect::_Sortie_01; },
+         [] { return SortieRecord::current().equipmentItem; }},
+        {"ItemSelect._Sortie_02", 5, [] { return game::ItemSelect::_Sortie_02; },
+         [] { return SortieRecord::current().specialItem; }},
+        {"InGameUIManager._PlayGameScore", 1234, [] { return InGameUIManager::_PlayGameScore; },
+         [] { return SortieRecord::current().score; }},
+        {"InGameUIManager._PlayTime", 12.5, [] { return InGameUIManager::_PlayTime; },
+         [] { return SortieRecord::current().playTime; }},
+        {"InGameUIManager._FixedPlayTime", 99.5, [] { return InGameUIManager::_FixedPlayTime; },
+         [] { return SortieRecord::current().fixedPlayTime; }},
+        {"InGameUIManager._LifeGage", 1, [] { return InGameUIManager::_LifeGage; },
+         [] { return SortieRecord::current().lives; }},
+        {"InGameUIManager._ActiveIngame_Flag", false, [] { return InGameUIManager::_ActiveIngame_Flag; },
+         [] { return SortieRecord::current().pauseInBackground; }},
+        {"PlayerBasicSetting._PlayerDamageCount", 4, [] { return game::PlayerBasicSetting::_PlayerDamageCount; },
+         [] { return SortieRecord::current().damageCount; }},
+        {"PlayerBasicSetting._IgnorePlayerShot", false, [] { return game::PlayerBasicSetting::_IgnorePlayerShot; },
+         [] { return SortieRecord::current().normalShotsAllowed; }},
+    };
+    auto& statics = engine::StaticRegistry::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statics.set(c.name, c.value);
+        const double expected = c.value.is_boolean() ? c.value.get<bool>() : c.value.get<double>();
+        EXPECT_EQ(c.component(), expected);
+        EXPECT_EQ(c.record(), expected);
+    }
+    ResultUIManager::DefeatCountEne005(2);
+    EXPECT_EQ(SortieRecord::current().defeatCount(5), 2);
+    EXPECT_EQ(&ResultUIManager::_InGame_DefeatCount, &SortieRecord::current().defeats);
+    statics.resetAll();
+    EXPECT_EQ(SortieRecord::current().stageIndex, 0);
+    EXPECT_EQ(SortieRecord::current().lives, 3);
+    EXPECT_TRUE(SortieRecord::current().normalShotsAllowed);
+    EXPECT_EQ(SortieRecord::current().defeatCount(5), 0);
 }
 
 struct Adding {

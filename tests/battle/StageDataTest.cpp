@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "battle/BattleDriver.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 #include "battle/StageData.hpp"
 #include "platform/engine/ContentError.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 struct StageDataTest : ::testing::Test {
     testing_support::TestWorld t;
     void SetUp() override {
-        game::registerStateRecords();
-        game::registerBattleDriver();
+        game::registerState();
+        game::registerSortieDriver();
     }
     std::shared_ptr<const game::StageData> load(const std::string& text) {
         t.content.addAsset("record", "StageData", text);

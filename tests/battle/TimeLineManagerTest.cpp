@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "battle/BattleDriver.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 #include "battle/TimeLineManager.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/TimelinePlayer.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
 
 TEST(TimeLineManagerTest, EachWaveOperationPlaysItsWaveAndStopsTheOthers) {
     testing_support::TestWorld t;
-    game::registerStateRecords();
-    game::registerBattleDriver();
+    game::registerState();
+    game::registerSortieDriver();
     t.content.addAsset("timeline", "wave", R"({"length": 30, "tracks": []})");
     t.scene("S", R"({"objects": [{"name": "TimeLineManager",
         "components": [{"type": "TimeLineManager", "_Wave": ["@TimeLineManager/W1", "@TimeLineManager/W2",

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "audio/AudioBgmManager.hpp"
-#include "audio/AudioManagers.hpp"
+#include "audio/AudioRegistration.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "boot/GameSetup.hpp"
-#include "frontend/FrontendFlow.hpp"
+#include "frontend/FrontendRegistration.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"

@@ -127,6 +127,32 @@ TEST_F(PlayerChargeTest, ChargeStallsWhileTheGaugeIsAtTheShotCost) {
     EXPECT_FLOAT_EQ(w.gauge(), 40);
 }
 
+TEST(PlayerChargeTiming, AChargeCompletesOnTheFrameItsTimeIsReachedAtSixtyFramesPerSecond) {
+    struct Case {
+        const char* name;
+        int sortieItem;
+        int framesHeld;
+        std::size_t chargeShots;
+    };
+    const Case cases[] = {
+        {"1.5 s less one frame", 0, 89, 0},
+        {"1.5 s", 0, 90, 1},
+        {"ketchup, 1.0 s less one frame", 3, 59, 0},
+        {"ketchup, 1.0 s", 3, 60, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerWorld fresh;
+        game::ItemSelect::_Sortie_01 = c.sortieItem;
+        fresh.battle();
+        fresh.world.input().pointerDown(0, kChargeArea);
+        fresh.frames(c.framesHeld);
+        fresh.world.input().pointerUp(0, kChargeArea);
+        fresh.frames(1);
+        EXPECT_EQ(fresh.active("Player_Bullet_02").size(), c.chargeShots);
+    }
+}
+
 TEST_F(PlayerChargeTest, KetchupChargesInOneSecondWithItsOwnSoundAndEffects) {
     struct Case {
         const char* name;

@@ -5,7 +5,8 @@
 #include "RecordContext.hpp"
 #include "platform/engine/AssetTypes.hpp"
 #include "platform/engine/ContentError.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StageReference.hpp"
+#include "state/StateRegistration.hpp"
 
 using nlohmann::json;
 
@@ -42,7 +43,7 @@ engine::AssetRef load(const json& file, RecordContext& ctx) {
 
 class BadRecords : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { game::registerStateRecords(); }
+    static void SetUpTestSuite() { game::registerState(); }
 };
 
 }  // namespace
@@ -51,6 +52,46 @@ TEST_F(BadRecords, TheGoodBasesLoad) {
     RecordContext ctx;
     EXPECT_TRUE(load(goodStageList(), ctx));
     EXPECT_TRUE(load(goodScore(), ctx));
+}
+
+TEST_F(BadRecords, AStageWithoutItsOptionalFieldsTakesTheirDefaults) {
+    RecordContext ctx;
+    const auto stages = load(json::parse(R"({"type": "StageReference", "stages": [{}]})"), ctx).as<game::StageReference>();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_EQ(stages->Stages().size(), 1u);
+    const game::Stage& s = stages->Stages()[0];
+    EXPECT_EQ(s.StageSprite(), engine::SpriteRef{});
+    EXPECT_EQ(s.StageID(), "000");
+    EXPECT_EQ(s.StageName(), "");
+    EXPECT_EQ(s.StageDifficulty(), "");
+    EXPECT_EQ(s.StageDescription(), "");
+    EXPECT_TRUE(s.StageEnemies().empty());
+    EXPECT_EQ(s.TotalEnemyCount(), 0);
+    EXPECT_EQ(s.PerfectBonus(), 0);
+    EXPECT_EQ(s.NoDamageBonus(), 0);
+    EXPECT_EQ(s.TimeBonusEnableTime(), 0);
+    EXPECT_EQ(s.TimeBonusAddScore(), 0);
+    EXPECT_EQ(s.Rank_S(), 0);
+    EXPECT_EQ(s.Rank_A(), 0);
+    EXPECT_EQ(s.Rank_B(), 0);
+    EXPECT_EQ(s.AddDefeatScoreToPiyotama(), 10);
+}
+
+TEST_F(BadRecords, AStageLeavingOutOneFieldKeepsTheOthers) {
+    // Leaving out rank_S or rank_A alone would put the given ranks out of order, an error of its own.
+    const char* optional[] = {"stageSprite", "stageID", "stageName", "stageDifficulty", "stageDescription",
+                              "stageEnemies", "totalEnemyCount", "perfectBonus", "noDamageBonus",
+                              "timeBonusEnableTime", "timeBonusAddScore", "rank_B", "addDefeatScoreToPiyotama"};
+    for (const char* field : optional) {
+        SCOPED_TRACE(field);
+        RecordContext ctx;
+        json file = goodStageList();
+        file["stages"][0].erase(field);
+        const auto stages = load(file, ctx).as<game::StageReference>();
+        ASSERT_NE(stages, nullptr);
+        EXPECT_EQ(stages->Stages()[0].StageName(), std::string(field) == "stageName" ? "" : "テスト星");
+        EXPECT_EQ(stages->Stages()[0].TotalEnemyCount(), std::string(field) == "totalEnemyCount" ? 0 : 10);
+    }
 }
 
 TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {
@@ -68,8 +109,6 @@ TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {
         {"no stage list", [] { auto f = goodStageList(); f.erase("stages"); return f; }, "StageReference", "stages", "missing field"},
         {"stage list not a list", [] { auto f = goodStageList(); f["stages"] = 3; return f; }, "StageReference", "stages", "expected an array"},
         {"stage not an object", [] { auto f = goodStageList(); f["stages"][0] = "stage"; return f; }, "StageReference", "stages[0]", "expected an object"},
-        {"missing rank_B", [stage] { auto f = goodStageList(); stage(f).erase("rank_B"); return f; }, "StageReference", "stages[0].rank_B", "missing field"},
-        {"missing stage name", [stage] { auto f = goodStageList(); stage(f).erase("stageName"); return f; }, "StageReference", "stages[0].stageName", "missing field"},
         {"count of the wrong type", [stage] { auto f = goodStageList(); stage(f)["totalEnemyCount"] = "10"; return f; }, "StageReference", "stages[0].totalEnemyCount", "expected an integer"},
         {"fractional count", [stage] { auto f = goodStageList(); stage(f)["perfectBonus"] = 1.5; return f; }, "StageReference", "stages[0].perfectBonus", "expected an integer"},
         {"name of the wrong type", [stage] { auto f = goodStageList(); stage(f)["stageName"] = 5; return f; }, "StageReference", "stages[0].stageName", "expected a string"},

@@ -4,14 +4,14 @@
 #include <set>
 #include <string>
 
+#include "RecordContext.hpp"
 #include "platform/engine/AssetTypes.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/World.hpp"
-#include "RecordContext.hpp"
 #include "state/Score.hpp"
 #include "state/StageReference.hpp"
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 
 using game::EnemyType;
 using game::Score;
@@ -22,7 +22,7 @@ namespace {
 
 class ContentRecords : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { game::registerStateRecords(); }
+    static void SetUpTestSuite() { game::registerState(); }
 
     // Loaded the way components get them: a "record:…" field value.
     template <class T>
@@ -206,7 +206,7 @@ struct StageBoard : engine::Component {
 }  // namespace
 
 TEST(SharedRecords, EveryConsumerGetsTheOneInstanceTheContentLoaded) {
-    game::registerStateRecords();
+    game::registerState();
     engine::ComponentRegistry::instance()
         .add<StageBoard>("StageBoard")
         .field("_StageReference", &StageBoard::_StageReference)

@@ -1,4 +1,4 @@
-#include "opponents/Opponents.hpp"
+#include "opponents/OpponentsRegistration.hpp"
 
 #include <utility>
 

@@ -1,19 +1,23 @@
-#include "state/StateRecords.hpp"
+#include "state/StateRegistration.hpp"
 
 #include "platform/engine/AssetTypes.hpp"
+#include "state/FrontendFlags.hpp"
 #include "state/RecordTypes.hpp"
 #include "state/Score.hpp"
+#include "state/SortieRecord.hpp"
 #include "state/StageReference.hpp"
 
 namespace game {
 
-void registerStateRecords() {
+void registerState() {
     RecordTypes& types = RecordTypes::instance();
     types.add<StageReference>("StageReference");
     types.add<Score>("Score");
     engine::AssetTypes::instance().add("record", "records", [](const nlohmann::json& file, engine::LoadContext& ctx) {
         return RecordTypes::instance().load(file, ctx);
     });
+    SortieRecord::registerStatics();
+    FrontendFlags::registerStatics();
 }
 
 }  // namespace game

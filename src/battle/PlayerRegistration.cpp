@@ -1,4 +1,4 @@
-#include "battle/Player.hpp"
+#include "battle/PlayerRegistration.hpp"
 
 #include "battle/DamageEffectSetting.hpp"
 #include "battle/DamageTextSetting.hpp"

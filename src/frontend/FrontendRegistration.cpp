@@ -1,29 +1,26 @@
-#include "frontend/FrontendFlow.hpp"
+#include "frontend/FrontendRegistration.hpp"
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
 #include "frontend/PictureBookUIManager.hpp"
 #include "frontend/Pulse.hpp"
+#include "frontend/RecipeTransition.hpp"
+#include "frontend/SceneTransition.hpp"
 #include "frontend/SpotlightLayout.hpp"
 #include "frontend/TutorialEnd.hpp"
 #include "frontend/TutorialUIManager.hpp"
 #include "platform/engine/Camera.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/TimelinePlayer.hpp"
 #include "platform/engine/ui/Button.hpp"
-#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "frontend/RecipeTransition.hpp"
-#include "frontend/SceneTransition.hpp"
-#include "platform/engine/ComponentRegistry.hpp"
-#include "platform/engine/StaticRegistry.hpp"
-#include "services/ResultUIManager.hpp"
-#include "services/UserLoginManager.hpp"
 
 namespace game {
 
-void registerFrontendFlow() {
+void registerFrontend() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<SceneTransition>("SceneTransition")
         .field("_TransitionTime", &SceneTransition::_TransitionTime)
@@ -163,10 +160,6 @@ void registerFrontendFlow() {
         .op("ShowTutorialEndPopup", &TutorialEnd::ShowTutorialEndPopup)
         .op("CloseTutorialEndPopup", &TutorialEnd::CloseTutorialEndPopup);
     r.add<Pulse>("Pulse").field("_Scale", &Pulse::_Scale).field("_Seconds", &Pulse::_Seconds);
-
-    RecipeTransition::registerStatics();
-    UserLoginManager::registerStatics();
-    engine::StaticRegistry::instance().bind("ResultUIManager._ResultScore", ResultUIManager::_ResultScore, 0);
 }
 
 }  // namespace game

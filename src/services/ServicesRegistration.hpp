@@ -4,6 +4,6 @@ namespace game {
 
 // Makes the rewarded-video component (AdsReword, its fields and ShowMovieAd) known to content.
 // Safe to call more than once.
-void registerAds();
+void registerServices();
 
 }  // namespace game

@@ -1,23 +1,18 @@
-#include "battle/BattleDriver.hpp"
+#include "battle/SortieDriverRegistration.hpp"
 
-#include "battle/InGameUIManager.hpp"
 #include "battle/IngameInitializer.hpp"
-#include "battle/PlayerBasicSetting.hpp"
 #include "battle/StageData.hpp"
 #include "battle/TimeLineManager.hpp"
 #include "frontend/BlackFadeManager.hpp"
-#include "frontend/ItemSelect.hpp"
-#include "frontend/StageSelectManager.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/TimelineAsset.hpp"
 #include "platform/engine/TimelinePlayer.hpp"
-#include "services/ResultUIManager.hpp"
 #include "state/RecordTypes.hpp"
 
 namespace game {
 
-void registerBattleDriver() {
+void registerSortieDriver() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<IngameInitializer>("IngameInitializer")
         .field("_DebugStart", &IngameInitializer::_DebugStart)
@@ -50,12 +45,6 @@ void registerBattleDriver() {
         .op("StartTimeLineWave03", &TimeLineManager::StartTimeLineWave03)
         .op("StartTimeLineWave04", &TimeLineManager::StartTimeLineWave04);
     RecordTypes::instance().add<StageData>("StageData");
-
-    StageSelectManager::registerStatics();
-    ItemSelect::registerStatics();
-    InGameUIManager::registerStatics();
-    PlayerBasicSetting::registerStatics();
-    ResultUIManager::registerStatics();
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "audio/AudioManagers.hpp"
+#include "audio/AudioRegistration.hpp"
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
@@ -11,7 +11,7 @@
 
 namespace game {
 
-void registerAudioManagers() {
+void registerAudio() {
     auto& r = engine::ComponentRegistry::instance();
     r.add<AudioBgmManager>("AudioBgmManager")
         .op("PlayOutOpBgm", &AudioBgmManager::PlayOutOpBgm)

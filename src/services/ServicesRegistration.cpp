@@ -1,19 +1,20 @@
-#include "services/ProgressScreens.hpp"
+#include "services/ServicesRegistration.hpp"
 
 #include "audio/AudioSeManager.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/PointerTrigger.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "state/StageReference.hpp"
-#include "services/ResultInitializer.hpp"
-#include "services/ResultUIManager.hpp"
+#include "services/AdsReword.hpp"
 #include "services/PossessionPtLabel.hpp"
 #include "services/RankingManager.hpp"
+#include "services/ResultInitializer.hpp"
+#include "services/ResultUIManager.hpp"
 #include "services/ShareConnect.hpp"
 #include "services/ShopAdsReword.hpp"
 #include "services/ShopManager.hpp"
-#include "platform/engine/ui/PointerTrigger.hpp"
+#include "state/StageReference.hpp"
 
 namespace game {
 namespace {
@@ -175,8 +176,12 @@ void registerRanking(engine::ComponentRegistry& r) {
 
 }  // namespace
 
-void registerProgressScreens() {
+void registerServices() {
     auto& r = engine::ComponentRegistry::instance();
+    r.add<AdsReword>("AdsReword")
+        .field("_PlacementID", &AdsReword::_PlacementID)
+        .field("_TestMode", &AdsReword::_TestMode)
+        .op("ShowMovieAd", &AdsReword::ShowMovieAd);
     registerResult(r);
     registerShop(r);
     registerRanking(r);
