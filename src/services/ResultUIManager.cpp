@@ -13,11 +13,11 @@
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/backend/Backend.hpp"
 #include "services/PopIn.hpp"
 #include "services/ResultTally.hpp"
+#include "services/RewardedVideo.hpp"
 #include "state/NumberText.hpp"
 #include "state/RankLetter.hpp"
 #include "state/SaveData.hpp"
@@ -316,16 +316,8 @@ void ResultUIManager::onCloseRewordPopup() {
 }
 
 void ResultUIManager::ShowResultMovieAd() {
-    auto* ads = world().service<services::AdService>();
-    if (!ads || !ads->isReady(services::AdService::kRewardedVideo)) {
+    if (!RewardedVideo::show(*this, [this](services::AdResult result) { adFinished(result); }))
         RequestPopups::show(_AdsFailed, true);
-        return;
-    }
-    engine::Handle self = gameObject().handle();
-    ads->show(services::AdService::kRewardedVideo, [this, self](services::AdResult result) {
-        if (self) adFinished(result);
-    });
-    if (auto* analytics = world().service<services::Analytics>()) analytics->adStart(true);
 }
 
 void ResultUIManager::adFinished(services::AdResult result) {

@@ -7,9 +7,8 @@
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Text.hpp"
-#include "platform/services/AdService.hpp"
-#include "platform/services/Analytics.hpp"
 #include "platform/services/backend/Backend.hpp"
+#include "services/RewardedVideo.hpp"
 #include "state/SaveData.hpp"
 #include "state/SystemCalendar.hpp"
 
@@ -29,21 +28,14 @@ void ShopAdsReword::dailyCheck() {
 
 void ShopAdsReword::ShowShopAds() {
     if (SaveData::of(world()).adViewsLeft().get() <= 0) return;  // the button is off; a stray call pays nothing
-    auto* ads = world().service<services::AdService>();
-    if (!ads || !ads->isReady(services::AdService::kRewardedVideo)) {
-        RequestPopups::show(_AdsFailed, true);
-        return;
-    }
-    engine::Handle self = gameObject().handle();
-    ads->show(services::AdService::kRewardedVideo, [this, self](services::AdResult result) {
-        if (!self) return;
+    const bool shown = RewardedVideo::show(*this, [this](services::AdResult result) {
         switch (result) {
             case services::AdResult::Finished: finished(); break;
             case services::AdResult::Skipped: engine::Log::info("広告が途中でスキップされました"); break;
             case services::AdResult::Failed: engine::Log::error("広告の視聴でエラーが発生しました"); break;
         }
     });
-    if (auto* analytics = world().service<services::Analytics>()) analytics->adStart(true);
+    if (!shown) RequestPopups::show(_AdsFailed, true);
 }
 
 void ShopAdsReword::finished() {
