@@ -216,21 +216,28 @@ void ResultUIManager::onSkipCountAnimation() {
 
 void ResultUIManager::onNextResult() {
     seUi(&AudioSeManager::PlaySeUICommon);
-    if (saving_ || !stage()) return;  // one save per result, however often the button is pressed
-    saving_ = true;
-    popups().waiting();
-    SaveData save = SaveData::of(world());
-    const int stageNumber = stageIndex_ + 1;
-    save.raiseClearProgress(stageIndex_);
-    save.clearCount(stageNumber).add(1);
-    save.insertBestScore(stageNumber, _ResultScore);
-    sendSave();
+    save();
 }
 
 void ResultUIManager::onRetrySave() {
     seUi(&AudioSeManager::PlaySeUICommon);
-    if (!saving_) return;
+    save();
+}
+
+// The device learns the clear once, however often the player presses on; the backend is asked
+// again after a failure, with the values the device already has.
+void ResultUIManager::save() {
+    if (sending_ || !stage()) return;
+    sending_ = true;
     popups().waiting();
+    if (!deviceSaved_) {
+        deviceSaved_ = true;
+        SaveData data = SaveData::of(world());
+        const int stageNumber = stageIndex_ + 1;
+        data.raiseClearProgress(stageIndex_);
+        data.clearCount(stageNumber).add(1);
+        data.insertBestScore(stageNumber, _ResultScore);
+    }
     sendSave();
 }
 
@@ -291,6 +298,7 @@ void ResultUIManager::writeSaved() {
 }
 
 void ResultUIManager::saveFailed(const std::string& report) {
+    sending_ = false;
     seUi(&AudioSeManager::PlaySeUIBeep);
     popups().failed();
     engine::Log::error("サーバー通信に失敗しました\n" + report);

@@ -142,7 +142,8 @@ public:
 
     void onSkipCountAnimation();
     void onNextResult();
-    // After a failed save: sends the clear to the backend again (the device already has it).
+    // After a failed save: sends the clear to the backend again (the device already has it); the
+    // next button does the same once the failure popup is closed.
     void onRetrySave();
     void onCloseFailurePopup();
     void ShowNextResult();
@@ -165,6 +166,7 @@ private:
     void flicker();
     engine::Routine tally();
     void revealBonus(const engine::Handle& root, engine::ComponentHandle<engine::Text>& text, std::int32_t bonus);
+    void save();
     void sendSave();
     void writeSaved();
     void saveFailed(const std::string& report);
@@ -183,7 +185,8 @@ private:
     std::int32_t _GetPiyotama = 0;
     bool skip_ = false;
     bool tallyDone_ = false;
-    bool saving_ = false;
+    bool deviceSaved_ = false;
+    bool sending_ = false;
     engine::CuePlayer* cues_ = nullptr;
 };
 

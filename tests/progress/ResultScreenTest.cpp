@@ -245,6 +245,26 @@ TEST_F(ResultScreenTest, AFailedSaveShowsTheFailurePopupAndARetrySendsItOnce) {
     }
 }
 
+TEST_F(ResultScreenTest, AfterClosingTheFailurePopupNextSendsAgainWithoutCountingTwice) {
+    ProgressWorld f({{"accounts", {progress_tests::kUserId}},
+                     {"loggedIn", true},
+                     {"outcomes", {{"login", nlohmann::json::array({{{"error", {{"code", "network_failure"}, {"message", "x"}}}}})}}}});
+    Sortie{}.enter();
+    f.load("ResultScene");
+    auto& r = f.component<ResultUIManager>("ResultUIManager");
+    for (int i = 0; i < 600 && !r.tallyDone(); ++i) f.frames(1);
+    f.click(kPage + "NextSlot/NextButton");
+    f.frames(2);
+    f.click("Canvas/FailureRequestPopup/CloseButton");
+    EXPECT_FALSE(f.shown("Canvas/FailureRequestPopup"));
+    f.click(kPage + "NextSlot/NextButton");
+    f.frames(2);
+    EXPECT_TRUE(f.shown("Canvas/SavedPage"));
+    EXPECT_EQ(f.store.getInt("STAGE_CLEARCOUNT_ID_01"), 1);
+    EXPECT_EQ(f.requests("login").size(), 2u);
+    EXPECT_EQ(f.requests("writeUserData").size(), 1u);
+}
+
 TEST_F(ResultScreenTest, PressingNextTwiceSavesOnce) {
     open();
     finishTally();
