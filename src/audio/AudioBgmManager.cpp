@@ -6,10 +6,12 @@
 
 #include "audio/AudioSeManager.hpp"
 #include "audio/StageCueNames.hpp"
+#include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/KindCatalogue.hpp"
 #include "state/SortieRecord.hpp"
 
 namespace game {
@@ -112,10 +114,15 @@ void AudioBgmManager::PlayInStageBgm() {
         _PlaybackBgmDefault = play(StageCueNames::stageMusic(stageIndex()));
 }
 
+std::string AudioBgmManager::bossTheme(int stage) const {
+    auto* content = world().service<engine::ContentLibrary>();
+    const auto kinds = content ? content->asset("record", "Kinds").as<KindCatalogue>() : nullptr;
+    const engine::CueRef* theme = kinds ? kinds->bossTheme(stage) : nullptr;
+    return theme ? theme->name : std::string();
+}
+
 void AudioBgmManager::PlayInBossBgm() {
-    static constexpr const char* kBossThemes[] = {"BGM_In_ThemeMedama", "BGM_In_ThemeCarbonara", "BGM_In_ThemePrincess"};
-    const int stage = stageIndex();
-    if (stage >= 0 && stage < 3) _PlaybackBgmDefault = play(kBossThemes[stage]);
+    if (const std::string theme = bossTheme(stageIndex()); !theme.empty()) _PlaybackBgmDefault = play(theme);
     if (status(_PlaybackBgmStar) == engine::CueStatus::Playing)
         if (engine::AudioEngine* a = audio()) a->pause(_PlaybackBgmDefault);
 }

@@ -68,6 +68,8 @@ private:
     engine::AudioEngine* audio() const;
     engine::CueStatus status(engine::CueHandle playback) const;
     bool isPaused(engine::CueHandle playback) const;
+    // The boss theme of a stage, as the kinds record gives it; empty for a stage without one.
+    std::string bossTheme(int stage) const;
 
     engine::CuePlayer* _AudioPlayer = nullptr;
     engine::ComponentHandle<engine::CuePlayer> _AudioSeManager;

@@ -15,6 +15,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Analytics.hpp"
 #include "services/ResultUIManager.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 namespace {

@@ -26,8 +26,6 @@ class StageData;
 // script calls, and once the boss has fallen runs the end sequence into the result scene.
 class IngameInitializer : public engine::Component {
 public:
-    static constexpr const char* kResultScene = "ResultScene";
-
     // Editor fields.
     bool _DebugStart = false;
     std::int32_t _DebugStageID = 0;

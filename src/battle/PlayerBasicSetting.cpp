@@ -6,7 +6,6 @@
 #include "audio/ManagerLookup.hpp"
 #include "battle/BulletGauge.hpp"
 #include "frontend/ItemSelect.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Input.hpp"
@@ -19,6 +18,7 @@
 #include "platform/engine/audio/CuePlayer.hpp"
 #include "platform/services/Vibration.hpp"
 #include "state/SaveData.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 

@@ -1,13 +1,14 @@
 #include "battle/PlayerBulletBase.hpp"
 
 #include "battle/InGameUIManager.hpp"
-#include "frontend/SceneNames.hpp"
+#include "battle/PlayerShotTags.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "state/SaveData.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 namespace {
@@ -36,6 +37,10 @@ void PlayerBulletBase::lookUpScene() {
 }
 
 void PlayerBulletBase::PlayerBulletDestory() { world().pool().despawn(gameObject()); }
+
+std::optional<int> PlayerBulletBase::defeatedEnemy(std::string_view tag) const {
+    return _Score ? PlayerShotTags::defeatedEnemy(_Score->kinds(), tag) : std::nullopt;
+}
 
 std::int32_t PlayerBulletBase::pointsOf(int enemyNumber) const { return _Score ? _Score->points(enemyNumber) : 0; }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Component.hpp"
@@ -33,6 +35,8 @@ protected:
     // Finds the layer, the camera of "Pixel" and whether this is the tutorial, once. Contacts
     // may come before the first start of a freshly pooled copy, so they call it too.
     void lookUpScene();
+    // The enemy number that this shot defeats on touching the tag, if any.
+    std::optional<int> defeatedEnemy(std::string_view tag) const;
     std::int32_t pointsOf(int enemyNumber) const;
     // Outside the tutorial, the defeat counter of the kind and the sortie score grow.
     void countDefeatCounter(int enemyNumber) const;

@@ -8,12 +8,12 @@ namespace game {
 
 void PlayerBulletSetting::onTriggerEnter(engine::GameObject& other) {
     lookUpScene();
-    if (const auto enemy = PlayerShotTags::defeatedEnemy(other.tag())) {
+    if (const auto enemy = defeatedEnemy(other.tag())) {
         // The mark makes the dying enemy worthless to every later shot.
         other.setTag(PlayerShotTags::kRespawn);
         GetEneScore(pointsOf(*enemy), *enemy);
         ResultUIManager::AddDefeatCount(*enemy, 1);
-    } else if (PlayerShotTags::stopsNormalBullet(other.tag())) {
+    } else if (_Score && PlayerShotTags::stopsNormalBullet(_Score->kinds(), other.tag())) {
         PlayerBulletDestory();
     }
 }

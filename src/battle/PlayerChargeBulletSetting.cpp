@@ -10,7 +10,7 @@ void PlayerChargeBulletSetting::onSpawned() { _ComboCount = 1; }
 
 void PlayerChargeBulletSetting::onTriggerEnter(engine::GameObject& other) {
     lookUpScene();
-    if (const auto enemy = PlayerShotTags::defeatedEnemy(other.tag())) {
+    if (const auto enemy = defeatedEnemy(other.tag())) {
         other.setTag(PlayerShotTags::kRespawn);
         ChargeShotCombo(pointsOf(*enemy), *enemy);
         ResultUIManager::AddDefeatCount(*enemy, 1);

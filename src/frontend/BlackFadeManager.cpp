@@ -1,12 +1,12 @@
 #include "frontend/BlackFadeManager.hpp"
 
 #include "audio/AudioBgmManager.hpp"
-#include "frontend/AlphaTween.hpp"
 #include "audio/ManagerLookup.hpp"
+#include "frontend/AlphaTween.hpp"
 #include "frontend/RecipeTransition.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "audio/ManagerLookup.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "audio/ManagerLookup.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/World.hpp"
+#include "state/SceneNames.hpp"
 #include "state/SortieRecord.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "audio/ManagerLookup.hpp"
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/RequestPopups.hpp"
-#include "frontend/SceneNames.hpp"
+#include "state/SceneNames.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Physics.hpp"

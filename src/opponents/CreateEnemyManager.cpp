@@ -3,45 +3,61 @@
 #include "opponents/TemplateCopies.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
-#include "state/NumberText.hpp"
 
 namespace game {
+namespace {
 
-const std::vector<CreateEnemyManager::SpawnOperation>& CreateEnemyManager::operations() {
-    static const std::vector<SpawnOperation> all = [] {
-        // The DJ enemy and the fourth stage-3 gimmick remove themselves when done, so they are
-        // made afresh each time; everything else comes back to the pool.
-        auto pooled = [](const std::string& stem, int number) {
-            return stem != "Ene301DjTKG" && !(stem == "Stage03Gimmick" && number == 4);
-        };
-        std::vector<SpawnOperation> out;
-        for (const auto& list : kSpawnLists)
-            for (int n = 1; n <= list.operationCount; ++n) {
-                out.push_back({list.operationStem + NumberText::zeroPadded(n, 3), &list, n, pooled(list.operationStem, n)});
-            }
-        return out;
-    }();
-    return all;
+constexpr const char* kTemplatePrefix = "template:";
+
+std::optional<KindCatalogue::SpawnOperation> lookUp(const KindCatalogue& kinds, const std::string& what) {
+    if (what.rfind(kTemplatePrefix, 0) == 0)
+        return kinds.operationPlacing(engine::TemplateRef{what.substr(std::char_traits<char>::length(kTemplatePrefix))});
+    return kinds.operation(what);
 }
 
-void CreateEnemyManager::spawn(const SpawnOperation& operation) {
-    const TemplateList& list = this->*(operation.list->list);
-    const auto index = static_cast<std::size_t>(operation.number - 1);
-    if (index >= list.size() || list[index].empty()) {
-        const std::string problem = index >= list.size()
-                                        ? "リストには " + std::to_string(list.size()) + " 個しかありません"
+}  // namespace
+
+std::string CreateEnemyManager::placingProblem(const KindCatalogue& kinds, const std::string& what) {
+    if (lookUp(kinds, what)) return {};
+    return what.rfind(kTemplatePrefix, 0) == 0 ? "no kind of records/Kinds.json lists \"" + what + "\""
+                                               : "no spawn operation \"" + what + "\" in records/Kinds.json";
+}
+
+std::optional<KindCatalogue::SpawnOperation> CreateEnemyManager::resolve(const std::string& what) const {
+    if (!_Kinds) {
+        engine::Log::error("CreateEnemyManager: 種類の一覧 (_Kinds) がないので " + what + " を出せません。");
+        return std::nullopt;
+    }
+    auto operation = lookUp(*_Kinds, what);
+    if (!operation) engine::Log::error("CreateEnemyManager: " + placingProblem(*_Kinds, what) + "。何も出しません。");
+    return operation;
+}
+
+void CreateEnemyManager::spawn(const std::string& operation) {
+    if (const auto found = resolve(operation)) place(*found, operation, transform().position());
+}
+
+void CreateEnemyManager::spawnAt(const std::string& what, engine::Vec3 at) {
+    if (const auto found = resolve(what)) place(*found, what, at);
+}
+
+void CreateEnemyManager::place(const KindCatalogue::SpawnOperation& operation, const std::string& name,
+                               engine::Vec3 at) {
+    const engine::TemplateRef* ref = operation.templateRef();
+    if (!ref) {
+        const std::size_t size = operation.kind->templates().size();
+        const std::string problem = static_cast<std::size_t>(operation.number) > size
+                                        ? "リストには " + std::to_string(size) + " 個しかありません"
                                         : "その欄が空です";
-        engine::Log::error("CreateEnemyManager: " + operation.name + " は " + operation.list->field + " の " +
+        engine::Log::error("CreateEnemyManager: " + name + " は " + operation.kind->list() + " の " +
                            std::to_string(operation.number) + " 番目のテンプレートを使いますが、" + problem +
                            "。何も出しません。");
         return;
     }
-    const engine::TemplateRef& ref = list[index];
-    const engine::Vec3 spawnPoint = transform().position();
-    if (operation.pooled)
-        spawnPooled(world(), ref, spawnPoint, 0);
+    if (operation.creates())
+        createCopy(world(), *ref, at, 0);
     else
-        createCopy(world(), ref, spawnPoint, 0);
+        spawnPooled(world(), *ref, at, 0);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void EneBasicSetting::start() {
     _EneNomalController = get<engine::Animator>();
     _AudioPlayer = get<engine::CuePlayer>();
     _GameOdjTag = gameObject().tag();
-    _TutorialFlag = world().activeSceneName() == "TutorialScene";
+    _TutorialFlag = world().activeSceneName() == kTutorialScene;
 }
 
 void EneBasicSetting::onSpawned() {

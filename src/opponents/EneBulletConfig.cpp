@@ -1,25 +1,25 @@
 #include "opponents/EneBulletConfig.hpp"
 
-#include "platform/engine/Physics.hpp"
+#include "opponents/Flight.hpp"
 
 namespace game {
 
 void EneBulletConfig::start() {
     // Once in the copy's life, so a reused bullet keeps its speed.
-    _move_speed *= kSpeedFactor;
+    flightSpeed_ = _move_speed * Flight::kSpeedScale;
 }
 
 void EneBulletConfig::onSpawned() {
-    // A reused copy waits still instead of resuming its last flight.
-    if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
+    Flight::hold(*this);
     startRoutine(EneMoveDirection());
 }
 
 engine::Routine EneBulletConfig::EneMoveDirection() {
-    co_await engine::seconds(_WaitMoveTime);
-    const auto vector = flightDirectionVector(_MoveDirection);
-    auto* body = get<engine::Body2D>();
-    if (vector && body) body->setVelocity(*vector * _move_speed);
+    return Flight::waitThenFly(*this, _WaitMoveTime, [this]() -> std::optional<engine::Vec2> {
+        const auto vector = flightDirectionVector(_MoveDirection);
+        if (!vector) return std::nullopt;
+        return *vector * flightSpeed_;
+    });
 }
 
 }  // namespace game

@@ -7,10 +7,8 @@ namespace game {
 // An enemy bullet's flight: after its wait, one straight velocity from the direction table.
 class EneBulletConfig : public engine::Component {
 public:
-    static constexpr float kSpeedFactor = 0.25f;
-
     MoveDirection _MoveDirection = MoveDirection::Stop;
-    float _move_speed = 0;
+    float _move_speed = 0;  // as authored; the flight is scaled from it
     float _WaitMoveTime = 0;
 
     void start() override;
@@ -18,6 +16,8 @@ public:
 
 private:
     engine::Routine EneMoveDirection();
+
+    float flightSpeed_ = 0;
 };
 
 }  // namespace game

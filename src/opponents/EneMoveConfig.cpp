@@ -1,9 +1,10 @@
 #include "opponents/EneMoveConfig.hpp"
 
 #include "opponents/EneBasicSetting.hpp"
-#include "platform/engine/Physics.hpp"
+#include "opponents/Flight.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/SceneNames.hpp"
 
 namespace game {
 
@@ -11,14 +12,13 @@ void EneMoveConfig::start() {
     _EneBasicSetting = get<EneBasicSetting>();
     _AudioPlayer = get<engine::CuePlayer>();
     // Once in the copy's life, so a reused copy keeps its speed.
-    _move_speed *= kSpeedFactor;
+    flightSpeed_ = _move_speed * Flight::kSpeedScale;
     // The tutorial's enemies stand in its scene and are never handed out by the pool.
-    if (world().activeSceneName() == "TutorialScene") startRoutines();
+    if (world().activeSceneName() == kTutorialScene) startRoutines();
 }
 
 void EneMoveConfig::onSpawned() {
-    // The body would resume the velocity of the copy's last life; it waits still instead.
-    if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
+    Flight::hold(*this);
     startRoutines();
 }
 
@@ -28,10 +28,11 @@ void EneMoveConfig::startRoutines() {
 }
 
 engine::Routine EneMoveConfig::EneMoveDirection() {
-    co_await engine::seconds(_WaitMoveTime);
-    const auto vector = directionVector(_MoveDirection);
-    auto* body = get<engine::Body2D>();
-    if (vector && body) body->setVelocity(*vector * _move_speed);
+    return Flight::waitThenFly(*this, _WaitMoveTime, [this]() -> std::optional<engine::Vec2> {
+        const auto vector = directionVector(_MoveDirection);
+        if (!vector) return std::nullopt;
+        return *vector * flightSpeed_;
+    });
 }
 
 engine::Routine EneMoveConfig::EneAttackDirection() {

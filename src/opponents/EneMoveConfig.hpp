@@ -15,14 +15,13 @@ class EneBasicSetting;
 // own wait, afresh at every spawn.
 class EneMoveConfig : public engine::Component {
 public:
-    static constexpr float kSpeedFactor = 0.25f;
     static constexpr const char* kShootCue = "SE_In_Ene_Shoot";
 
     MoveDirection _MoveDirection = MoveDirection::Stop;
     AttackDirection _AttackDirection = AttackDirection::None;
     float _WaitMoveTime = 0;
     float _WaitAttackTime = 0;
-    float _move_speed = 0;
+    float _move_speed = 0;  // as authored; the flight is scaled from it
     // Taken from the same object at start-up.
     EneBasicSetting* _EneBasicSetting = nullptr;
     engine::CuePlayer* _AudioPlayer = nullptr;
@@ -34,6 +33,8 @@ private:
     void startRoutines();
     engine::Routine EneMoveDirection();
     engine::Routine EneAttackDirection();
+
+    float flightSpeed_ = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "opponents/OpponentsRegistration.hpp"
 
-#include <utility>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "opponents/CreateEnemyManager.hpp"
 #include "opponents/EneBasicSetting.hpp"
@@ -11,19 +13,40 @@
 #include "opponents/EneRandomMoveConfig.hpp"
 #include "opponents/Stage3Fish.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/LoadContext.hpp"
+#include "state/KindCatalogue.hpp"
 
 namespace game {
 namespace {
 
-template <std::size_t... I>
-void addSpawnOperations(engine::ComponentTypeBuilder<CreateEnemyManager>& type, std::index_sequence<I...>) {
-    (type.op(CreateEnemyManager::operations()[I].name, &CreateEnemyManager::spawnOperation<I>), ...);
+// The catalogue that content checks its spawn names against.
+std::shared_ptr<const KindCatalogue> kindsOf(engine::LoadContext& ctx) {
+    auto kinds = ctx.asset("record", "Kinds").as<KindCatalogue>();
+    if (!kinds) ctx.fail("the spawner's operations come from records/Kinds.json, which is missing");
+    return kinds;
+}
+
+// One operation per name that any catalogue has given, kept for the life of the program.
+const engine::Operation* namedSpawn(const std::string& name, engine::LoadContext& ctx) {
+    if (!kindsOf(ctx)->operation(name)) return nullptr;
+    static std::map<std::string, engine::Operation> made;
+    auto [it, fresh] = made.try_emplace(name);
+    if (fresh)
+        it->second = {name, [name](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawn(name); }};
+    return &it->second;
+}
+
+engine::Operation placing(const std::string& what, engine::Vec3 at, engine::LoadContext& ctx) {
+    if (const std::string problem = CreateEnemyManager::placingProblem(*kindsOf(ctx), what); !problem.empty())
+        ctx.fail(problem);
+    return {what, [what, at](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawnAt(what, at); }};
 }
 
 void registerSpawner(engine::ComponentRegistry& r) {
-    auto type = r.add<CreateEnemyManager>("CreateEnemyManager");
-    for (const auto& list : kSpawnLists) type.field(list.field, list.list);
-    addSpawnOperations(type, std::make_index_sequence<kSpawnOperationCount>{});
+    r.add<CreateEnemyManager>("CreateEnemyManager")
+        .field("_Kinds", &CreateEnemyManager::_Kinds)
+        .contentOperations(namedSpawn)
+        .places(placing);
 }
 
 }  // namespace

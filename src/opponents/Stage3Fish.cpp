@@ -1,22 +1,22 @@
 #include "opponents/Stage3Fish.hpp"
 
+#include "opponents/Flight.hpp"
 #include "opponents/MoveDirection.hpp"
-
-#include "platform/engine/Physics.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 
 namespace game {
 
 void Stage3Fish::start() {
     _Picture = get<engine::SpriteRenderer>();
-    _move_speed *= kSpeedFactor;
+    flightSpeed_ = _move_speed * Flight::kSpeedScale;
     startRoutine(EneMoveDirection());
 }
 
 engine::Routine Stage3Fish::EneMoveDirection() {
-    co_await engine::seconds(_WaitMoveTime);
     // Both settings swim left; only the picture differs.
-    if (auto* body = get<engine::Body2D>()) body->setVelocity(*directionVector(game::MoveDirection::Left) * _move_speed);
+    co_await Flight::waitThenFly(*this, _WaitMoveTime, [this]() -> std::optional<engine::Vec2> {
+        return *directionVector(game::MoveDirection::Left) * flightSpeed_;
+    });
     if (_Picture) _Picture->flipX = _MoveDirection == MoveDirection::ReverseLeft;
 }
 

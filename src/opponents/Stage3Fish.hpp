@@ -15,17 +15,18 @@ namespace game {
 class Stage3Fish : public engine::Component {
 public:
     enum class MoveDirection { Left, ReverseLeft };
-    static constexpr float kSpeedFactor = 0.25f;
 
     MoveDirection _MoveDirection = MoveDirection::Left;
     float _WaitMoveTime = 0;
-    float _move_speed = 0;
+    float _move_speed = 0;  // as authored; the swim is scaled from it
     engine::SpriteRenderer* _Picture = nullptr;  // taken at start-up
 
     void start() override;
 
 private:
     engine::Routine EneMoveDirection();
+
+    float flightSpeed_ = 0;
 };
 
 }  // namespace game

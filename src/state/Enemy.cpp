@@ -1,6 +1,6 @@
 #include "state/Enemy.hpp"
 
-#include "state/EnemyNumbers.hpp"
+#include "state/KindCatalogue.hpp"
 #include "state/NumberText.hpp"
 #include "state/RecordFields.hpp"
 
@@ -13,9 +13,9 @@ std::string Enemy::EnemyID() const { return NumberText::zeroPadded(enemyID, 3); 
 void engine::FieldCodec<game::Enemy>::read(const nlohmann::json& j, game::Enemy& v, LoadContext& ctx) {
     game::RecordFields fields(j, ctx);
     fields.read("enemyID", v.enemyID);
-    if (!game::EnemyNumbers::isKnown(v.enemyID))
-        fields.fail("enemyID", "no enemy kind has the number " + std::to_string(v.enemyID) +
-                                   " (1–12, 101–105, 201 or 301)");
+    const auto kinds = ctx.asset("record", "Kinds").as<game::KindCatalogue>();
+    if (!kinds || !kinds->withNumber(v.enemyID))
+        fields.fail("enemyID", "no enemy kind has the number " + std::to_string(v.enemyID) + " in records/Kinds.json");
     fields.read("enemyName", v.enemyName);
     fields.read("enemyType", v.enemyType);
     fields.read("resultSprite", v.resultSprite);

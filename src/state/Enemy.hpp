@@ -12,7 +12,8 @@ class Enemy;
 }  // namespace game
 
 // An enemy entry of a stage's result list: {"enemyID": 7, "enemyName": …, "enemyType": "Normal",
-// "resultSprite": "sprite:…"}. The number must name a known enemy kind.
+// "resultSprite": "sprite:…"}. The number must be one of the kinds of
+// records/Kinds.json.
 template <>
 struct engine::FieldCodec<game::Enemy> {
     static void read(const nlohmann::json& j, game::Enemy& v, LoadContext& ctx);

@@ -25,12 +25,15 @@ public:
         engine::FieldCodec<T>::read(object_[name], value, ctx_);
         ctx_.field = base_;
     }
+    // A field that may be left out: the value keeps what it held. True when it was there.
     template <class T>
-    void readOptional(const std::string& name, T& value) {
-        if (object_.contains(name))
-            read(name, value);
-        else
+    bool readOptional(const std::string& name, T& value) {
+        if (!object_.contains(name)) {
             known_.insert(name);
+            return false;
+        }
+        read(name, value);
+        return true;
     }
     // Numbers that must not be negative (counts, points, times).
     template <class T>

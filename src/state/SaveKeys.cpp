@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "state/EnemyNumbers.hpp"
+#include "state/NumberText.hpp"
 
 namespace game {
 
@@ -31,7 +31,7 @@ std::string SaveKeys::stageScore(int stage, int place) {
 std::string SaveKeys::defeat(int enemyNumber) {
     if (enemyNumber < 0 || enemyNumber > 999)
         throw std::out_of_range("enemy number must have three digits, got " + std::to_string(enemyNumber));
-    return "DEFEAT_ENE" + EnemyNumbers::digits(enemyNumber);
+    return "DEFEAT_ENE" + NumberText::zeroPadded(enemyNumber, 3);
 }
 
 }  // namespace game

@@ -4,16 +4,16 @@
 
 namespace game {
 
-std::int32_t Score::points(int enemyNumber) const {
-    const auto index = EnemyNumbers::indexOf(enemyNumber);
-    return index ? points_[*index] : 0;
+const KindCatalogue& Score::kinds() const {
+    static const KindCatalogue none;
+    return kinds_ ? *kinds_ : none;
 }
 
 }  // namespace game
 
 void engine::FieldCodec<game::Score>::read(const nlohmann::json& j, game::Score& v, LoadContext& ctx) {
     game::RecordFields fields(j, ctx);
-    for (std::size_t i = 0; i < game::EnemyNumbers::all.size(); ++i)
-        fields.readNonNegative("_EnemyId" + game::EnemyNumbers::digits(game::EnemyNumbers::all[i]), v.points_[i]);
+    fields.read("kinds", v.kinds_);
+    if (!v.kinds_) fields.fail("kinds", "the points come from the kinds: \"record:Kinds\"");
     fields.rejectOthers();
 }

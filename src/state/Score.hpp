@@ -1,9 +1,9 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/engine/FieldCodec.hpp"
-#include "state/EnemyNumbers.hpp"
+#include "state/KindCatalogue.hpp"
 
 namespace game {
 
@@ -11,8 +11,8 @@ class Score;
 
 }  // namespace game
 
-// The file records/Score.json: {"type": "Score", "_EnemyId001": …, …, "_EnemyId301": …}, every
-// field required.
+// The file records/Score.json: {"type": "Score", "kinds": "record:Kinds"}; the points are the
+// kinds' own.
 template <>
 struct engine::FieldCodec<game::Score> {
     static void read(const nlohmann::json& j, game::Score& v, LoadContext& ctx);
@@ -26,11 +26,13 @@ struct engine::AssetKind<game::Score> {
 
 namespace game {
 
-// Points per defeat of each enemy kind. One shared, read-only instance.
+// Points per defeat of each enemy kind, by number. One shared, read-only instance.
 class Score {
 public:
     // The points of an enemy number; 0 for a number that names no kind.
-    std::int32_t points(int enemyNumber) const;
+    std::int32_t points(int enemyNumber) const { return kinds().points(enemyNumber); }
+    // The kinds the points come from; none for a record that was never loaded.
+    const KindCatalogue& kinds() const;
 
     std::int32_t EnemyId001() const { return points(1); }
     std::int32_t EnemyId002() const { return points(2); }
@@ -55,9 +57,7 @@ public:
 private:
     friend struct engine::FieldCodec<Score>;
 
-    // In the order of EnemyNumbers::all: _EnemyId001 … _EnemyId012, _EnemyId101 … _EnemyId105,
-    // _EnemyId201, _EnemyId301.
-    std::array<std::int32_t, EnemyNumbers::all.size()> points_{};
+    std::shared_ptr<const KindCatalogue> kinds_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "platform/engine/AssetTypes.hpp"
 #include "state/FrontendFlags.hpp"
+#include "state/KindCatalogue.hpp"
 #include "state/RecordTypes.hpp"
 #include "state/Score.hpp"
 #include "state/SortieRecord.hpp"
@@ -12,6 +13,7 @@ namespace game {
 void registerState() {
     RecordTypes& types = RecordTypes::instance();
     types.add<StageReference>("StageReference");
+    types.add<KindCatalogue>("KindCatalogue");
     types.add<Score>("Score");
     engine::AssetTypes::instance().add("record", "records", [](const nlohmann::json& file, engine::LoadContext& ctx) {
         return RecordTypes::instance().load(file, ctx);

@@ -7,6 +7,7 @@
 #include "audio/AudioSeManager.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
 #include "state/SortieRecord.hpp"
+#include "state/StateRegistration.hpp"
 #include "support/TestWorld.hpp"
 
 namespace audio_tests {
@@ -17,14 +18,15 @@ inline const char* kManagersScene = R"({"objects": [
   {"name": "AudioSeManager", "components": [{"type": "CuePlayer"}, {"type": "AudioSeManager"}]},
   {"name": "AudioSetup", "tag": "AudioManager", "components": [{"type": "ObjAudioConfig"}]}]})";
 
-// The test world (with recording audio over the game's cue sheet) and the audio managers.
+// The test world (with recording audio over the game's cue sheet, and the game's content for the
+// bosses' themes) and the audio managers.
 struct AudioWorld {
-    testing_support::TestWorld t;
+    testing_support::TestWorld t{testing_support::kGameContent};
     engine::RecordingAudio& audio = t.audio;
 
     AudioWorld() {
         game::registerAudio();
-        game::SortieRecord::registerStatics();
+        game::registerState();  // the sortie record, and the kinds record for the bosses' themes
         engine::StaticRegistry::instance().resetAll();
     }
     void frames(int n) { t.frames(n); }

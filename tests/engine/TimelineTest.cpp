@@ -33,6 +33,17 @@ struct Stage : engine::Component {
     }
 };
 
+// What a spawns track targets: it places "egg" or "template:egg" and notes where.
+struct Nest : engine::Component {
+    static engine::Operation placing(const std::string& what, engine::Vec3 at, engine::LoadContext& ctx) {
+        if (what != "egg" && what != "template:egg") ctx.fail("no \"" + what + "\" to place");
+        return {what, [what, at](engine::Component& c) {
+                    journal.push_back(what + " " + std::to_string(c.world().time().frameCount()) + " " +
+                                      std::to_string(at.x) + "," + std::to_string(at.y));
+                }};
+    }
+};
+
 struct TimelineTest : ::testing::Test {
     engine::World world;
     engine::GameObject& stage = world.createObject("Stage");
@@ -50,7 +61,9 @@ struct TimelineTest : ::testing::Test {
             .op("C", &Stage::C)
             .op("D", &Stage::D)
             .op("Hold", &Stage::Hold);
+        engine::ComponentRegistry::instance().add<Nest>("Nest").places(Nest::placing);
         stage.add<Stage>();
+        stage.add<Nest>();
         player = &director.add<TimelinePlayer>();
     }
     void frames(int n) {
@@ -293,6 +306,23 @@ TEST_F(TimelineTest, SceneNamesTheTimelineByReference) {
         {"type": "TimelinePlayer", "timeline": "timeline:stages/none"}]}]})"), engine::ContentError);
 }
 
+TEST_F(TimelineTest, SpawnsTrackPlacesEachRepeatAtItsTimeTakingThePositionsInTurn) {
+    const auto t = timeline(R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+        {"time": 0.5, "spawn": "template:egg", "at": [[3, 1], [4, 2]]},
+        {"time": 0.1, "spawn": "egg", "at": [2, -1], "repeat": 3, "every": 0.1},
+        {"time": 0.6, "spawn": "egg", "at": [[0, 1], [0, 2]], "repeat": 3, "every": 0.2}]}]})");
+    ASSERT_EQ(t->spawns.size(), 8u);
+    EXPECT_EQ(t->spawns.front().time, 0.1);
+    EXPECT_EQ(t->spawns.front().target, "Stage");
+    player->play(t);
+    frames(61);
+    // Frame numbers count from the first tick; a placing fires in the first update at or past its time.
+    EXPECT_EQ(journal, (Journal{"egg 6 2.000000,-1.000000", "egg 12 2.000000,-1.000000", "egg 18 2.000000,-1.000000",
+                                "template:egg 30 3.000000,1.000000", "template:egg 30 4.000000,2.000000",
+                                "egg 36 0.000000,1.000000", "egg 48 0.000000,2.000000", "egg 60 0.000000,1.000000"}))
+        << "a list of positions without repeat is placed once each, all at its time";
+}
+
 TEST_F(TimelineTest, BadFilesNameTheFieldAndProblem) {
     struct Case {
         const char* text;
@@ -318,6 +348,28 @@ TEST_F(TimelineTest, BadFilesNameTheFieldAndProblem) {
         {R"({"length": 1, "tracks": [{"type": "transform", "object": "A", "keys": [{"time": 0, "position": "left"}]}]})",
          "field \"tracks[0].keys[0].position\": expected an array of 2–3 numbers"},
         {R"({"length": 1, "tracks": [{"type": "calls", "spans": []}]})", "field \"tracks[0].spans\": unknown key"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage", "spawns": []}]})",
+         "field \"tracks[0].target\": a spawns track targets \"@Object:Component\""},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Stage", "spawns": []}]})",
+         "field \"tracks[0].target\": \"Stage\" places nothing"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+              {"time": 0.5, "spawn": "egg", "at": [0, 0]}, {"time": 0.5, "spawn": "hen", "at": [0, 0]}]}]})",
+         "field \"tracks[0].spawns[1].spawn\": no \"hen\" to place"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+              {"time": 0.5, "spawn": "egg", "at": [0, 0], "repeat": 0}]}]})",
+         "field \"tracks[0].spawns[0].repeat\": a spawn repeats 1 to 1000 times"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+              {"time": 0.5, "spawn": "egg", "at": [0, 0], "repeat": 2}]}]})",
+         "field \"tracks[0].spawns[0].every\": repeats need a positive interval"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+              {"time": 0.5, "spawn": "egg", "at": [0, 0], "repeat": 3, "every": 0.3}]}]})",
+         "field \"tracks[0].spawns[0].time\": every spawn must lie within the timeline"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+              {"time": 0.5, "spawn": "egg", "at": [[0, 0], "up"]}]}]})",
+         "field \"tracks[0].spawns[0].at[1]\": expected an array of 2–3 numbers"},
+        {R"({"length": 1, "tracks": [{"type": "spawns", "target": "@Stage:Nest", "spawns": [
+              {"time": 0.5, "spawn": "egg", "where": [0, 0]}]}]})",
+         "field \"tracks[0].spawns[0].where\": unknown key"},
     };
     for (const auto& c : cases) {
         std::string message;

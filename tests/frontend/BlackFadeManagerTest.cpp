@@ -5,8 +5,8 @@
 #include "FrontendWorld.hpp"
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/RecipeTransition.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/ui/Image.hpp"
+#include "state/SceneNames.hpp"
 
 using frontend_tests::FrontendWorld;
 using game::BlackFadeManager;

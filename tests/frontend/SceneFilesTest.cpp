@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FrontendWorld.hpp"
-#include "frontend/SceneNames.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "state/SceneNames.hpp"
 
 using frontend_tests::FrontendWorld;
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "battle/PlayerBasicSetting.hpp"
-#include "frontend/SceneNames.hpp"
-#include "frontend/SceneTransition.hpp"
 #include "FrontendWorld.hpp"
+#include "battle/PlayerBasicSetting.hpp"
+#include "frontend/SceneTransition.hpp"
+#include "state/SceneNames.hpp"
 
 using frontend_tests::FrontendWorld;
 using game::SceneTransition;

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 
 #include "OpponentWorld.hpp"
 #include "opponents/CreateEnemyManager.hpp"
+#include "platform/engine/ContentError.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/ContentLibrary.hpp"
+#include "state/KindCatalogue.hpp"
 
 using game::CreateEnemyManager;
 using opponent_tests::OpponentWorld;
@@ -25,30 +31,46 @@ const std::map<std::string, std::pair<std::string, int>> kListOfStem{
 
 struct CreateEnemyManagerTest : ::testing::Test {
     OpponentWorld w;
-    const engine::ComponentType* type = engine::ComponentRegistry::instance().find("CreateEnemyManager");
 
-    // A spawner whose every list holds `count` templates "list/<field>/<n>", each a plain tagged object.
+    // The game's kinds with each list's templates given by `templatesOf(field, operationCount)`.
+    void kinds(const std::function<nlohmann::json(const std::string&, int)>& templatesOf) {
+        std::ifstream file(POKOTAMA_SOURCE_DIR "/content/records/Kinds.json");
+        nlohmann::json catalogue = nlohmann::json::parse(file);
+        for (auto& kind : catalogue["kinds"]) {
+            if (!kind.contains("list")) continue;
+            const auto& [field, count] = kListOfStem.at(kind["operations"]);
+            kind["templates"] = templatesOf(field, count);
+            kind["operationCount"] = count;
+        }
+        w.content.addAsset("record", "Kinds", catalogue.dump());
+    }
+    // A spawner whose every list holds up to `count` templates "list/<field>/<n>", each a plain
+    // tagged object.
     CreateEnemyManager& spawner(int count, engine::Vec3 at) {
-        nlohmann::json component{{"type", "CreateEnemyManager"}};
-        for (const auto& [stem, list] : kListOfStem) {
+        kinds([&](const std::string& field, int operations) {
             nlohmann::json refs = nlohmann::json::array();
-            for (int n = 1; n <= count; ++n) {
-                const std::string name = "list/" + list.first + "/" + std::to_string(n);
+            for (int n = 1; n <= std::min(count, operations); ++n) {
+                const std::string name = "list/" + field + "/" + std::to_string(n);
                 w.content.addTemplate(name, R"({"name": "Copy", "tag": ")" + name + R"("})");
                 refs.push_back("template:" + name);
             }
-            component[list.first] = refs;
-        }
-        nlohmann::json scene{{"objects", {{{"name", "Spawner"}, {"position", {at.x, at.y, at.z}},
-                                           {"components", {component}}}}}};
-        w.content.addScene("Battle", scene.dump());
-        w.world.loadSceneNow("Battle");
-        return *w.world.findByPath("Spawner")->get<CreateEnemyManager>();
+            return refs;
+        });
+        return spawnerIn(R"({"objects": [{"name": "Spawner", "position": [)" + std::to_string(at.x) + "," +
+                             std::to_string(at.y) + "," + std::to_string(at.z) +
+                             R"(], "components": [{"type": "CreateEnemyManager", "_Kinds": "record:Kinds"}]}]})",
+                         "Spawner");
     }
+    CreateEnemyManager& spawnerIn(const std::string& scene, const std::string& path) {
+        w.content.addScene("Battle", scene);
+        w.world.loadSceneNow("Battle");
+        return *w.world.findByPath(path)->get<CreateEnemyManager>();
+    }
+    // The operation as a stage script calls it.
     void call(CreateEnemyManager& s, const std::string& operation) {
-        const engine::Operation* op = type->operation(operation);
-        ASSERT_NE(op, nullptr) << operation;
-        op->run(s);
+        const engine::Call c = w.content.parseCall(
+            {{"target", "@Spawner"}, {"call", "CreateEnemyManager." + operation}}, "test");
+        c.operation->run(s);
     }
     std::size_t copies() const {
         std::size_t n = 0;
@@ -58,25 +80,24 @@ struct CreateEnemyManagerTest : ::testing::Test {
 };
 
 TEST_F(CreateEnemyManagerTest, EveryOperationPlacesTheNthTemplateOfItsListPooledOrCreatedAtTheSpawnPoint) {
-    ASSERT_NE(type, nullptr);
     auto& s = spawner(9, {5.5f, -1, 0});
     const std::regex pattern("(Ene\\d{3}[A-Za-z]+|Stage\\d{2}Gimmick)(\\d{3})");
     std::set<std::string> seen;
-    for (const auto& operation : type->operations) {
-        SCOPED_TRACE(operation.name);
+    for (const std::string& name : s._Kinds->operationNames()) {
+        SCOPED_TRACE(name);
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(operation.name, m, pattern));
+        ASSERT_TRUE(std::regex_match(name, m, pattern));
         ASSERT_TRUE(kListOfStem.count(m[1])) << "an operation of no list";
         const auto& [field, count] = kListOfStem.at(m[1]);
         const int n = std::stoi(m[2]);
         EXPECT_GE(n, 1);
         EXPECT_LE(n, count);
-        seen.insert(operation.name);
+        seen.insert(name);
 
         const std::string expected = "list/" + field + "/" + std::to_string(n);
-        const bool created = m[1] == "Ene301DjTKG" || operation.name == "Stage03Gimmick004";
+        const bool created = m[1] == "Ene301DjTKG" || name == "Stage03Gimmick004";
         const std::size_t before = copies();
-        call(s, operation.name);
+        call(s, name);
         EXPECT_EQ(copies(), before + 1);
         const engine::GameObject* copy = w.world.findWithTag(expected);
         ASSERT_NE(copy, nullptr);
@@ -92,9 +113,23 @@ TEST_F(CreateEnemyManagerTest, EveryOperationPlacesTheNthTemplateOfItsListPooled
     EXPECT_TRUE(engine::Log::lines().empty());
 }
 
-TEST_F(CreateEnemyManagerTest, ListsBindUnderTheirFieldNames) {
-    for (const auto& [stem, list] : kListOfStem) EXPECT_NE(type->field(list.first), nullptr) << list.first;
-    EXPECT_EQ(type->fields.size(), kListOfStem.size());
+TEST_F(CreateEnemyManagerTest, TheGamesKindsNameEveryListWithItsOperations) {
+    const auto catalogue = w.content.asset("record", "Kinds").as<game::KindCatalogue>();
+    ASSERT_NE(catalogue, nullptr);
+    std::map<std::string, std::pair<std::string, int>> lists;
+    for (const auto& kind : catalogue->kinds())
+        if (!kind.list().empty()) lists[kind.operations()] = {kind.list(), kind.operationCount()};
+    EXPECT_EQ(lists, kListOfStem);
+}
+
+TEST_F(CreateEnemyManagerTest, UnknownOperationIsALoadErrorNamingIt) {
+    spawner(1, {});
+    try {
+        call(*w.world.findByPath("Spawner")->get<CreateEnemyManager>(), "Ene001Yudetama006");
+        FAIL() << "no error";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("CreateEnemyManager.Ene001Yudetama006"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(CreateEnemyManagerTest, ListTooShortLogsAndPlacesNothing) {
@@ -112,10 +147,11 @@ TEST_F(CreateEnemyManagerTest, ListTooShortLogsAndPlacesNothing) {
 }
 
 TEST_F(CreateEnemyManagerTest, EmptyListsAndAnEmptyEntryPlaceNothing) {
-    w.content.addScene("Battle", R"({"objects": [{"name": "Spawner", "components": [{"type": "CreateEnemyManager",
-        "_Ene004_MrSushi": [null]}]}]})");
-    w.world.loadSceneNow("Battle");
-    auto& s = *w.world.findByPath("Spawner")->get<CreateEnemyManager>();
+    kinds([](const std::string& field, int) {
+        return field == "_Ene004_MrSushi" ? nlohmann::json::array({nullptr}) : nlohmann::json::array();
+    });
+    auto& s = spawnerIn(R"({"objects": [{"name": "Spawner", "components": [{"type": "CreateEnemyManager",
+        "_Kinds": "record:Kinds"}]}]})", "Spawner");
     call(s, "Ene004MrSushi001");
     call(s, "Ene008MrSushi001");
     EXPECT_EQ(copies(), 0u);
@@ -141,11 +177,12 @@ TEST_F(CreateEnemyManagerTest, EachCallPlacesAnIndependentCopyWhereTheSpawnerSta
 
 TEST_F(CreateEnemyManagerTest, SpawnPointIsTheWorldPositionUnderAMovedParent) {
     w.content.addTemplate("list/one", R"({"name": "Copy", "tag": "list/one"})");
-    w.content.addScene("Battle", R"({"objects": [{"name": "Rig", "position": [2, 1], "children": [
+    kinds([](const std::string& field, int) {
+        return field == "_Ene001_Yudetama" ? nlohmann::json::array({"template:list/one"}) : nlohmann::json::array();
+    });
+    auto& s = spawnerIn(R"({"objects": [{"name": "Rig", "position": [2, 1], "children": [
         {"name": "Spawner", "position": [3, 0], "components": [{"type": "CreateEnemyManager",
-            "_Ene001_Yudetama": ["template:list/one"]}]}]}]})");
-    w.world.loadSceneNow("Battle");
-    auto& s = *w.world.findByPath("Rig/Spawner")->get<CreateEnemyManager>();
+            "_Kinds": "record:Kinds"}]}]}]})", "Rig/Spawner");
     call(s, "Ene001Yudetama001");
     ASSERT_NE(w.world.findWithTag("list/one"), nullptr);
     EXPECT_EQ(w.world.findWithTag("list/one")->transform().position(), (engine::Vec3{5, 1, 0}));
@@ -153,10 +190,12 @@ TEST_F(CreateEnemyManagerTest, SpawnPointIsTheWorldPositionUnderAMovedParent) {
 
 TEST_F(CreateEnemyManagerTest, BrokenTemplateIsLoggedNotThrown) {
     w.content.addTemplate("list/broken", R"({"name": "Copy", "components": [{"type": "NoSuchComponent"}]})");
-    w.content.addScene("Battle", R"({"objects": [{"name": "Spawner", "components": [{"type": "CreateEnemyManager",
-        "_Ene001_Yudetama": ["template:list/broken"], "_Ene301_DjTKG": ["template:list/broken"]}]}]})");
-    w.world.loadSceneNow("Battle");
-    auto& s = *w.world.findByPath("Spawner")->get<CreateEnemyManager>();
+    kinds([](const std::string& field, int) {
+        return field == "_Ene001_Yudetama" || field == "_Ene301_DjTKG" ? nlohmann::json::array({"template:list/broken"})
+                                                                        : nlohmann::json::array();
+    });
+    auto& s = spawnerIn(R"({"objects": [{"name": "Spawner", "components": [{"type": "CreateEnemyManager",
+        "_Kinds": "record:Kinds"}]}]})", "Spawner");
     EXPECT_NO_THROW(call(s, "Ene001Yudetama001"));
     EXPECT_NO_THROW(call(s, "Ene301DjTKG001"));
     EXPECT_TRUE(w.loggedContaining("NoSuchComponent"));

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "OpponentWorld.hpp"
+#include "opponents/EneBulletConfig.hpp"
+#include "opponents/EneMoveConfig.hpp"
 #include "opponents/EneRandomMoveConfig.hpp"
 #include "opponents/MoveDirection.hpp"
+#include "opponents/Stage3Fish.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 
 using game::MoveDirection;
@@ -133,6 +136,24 @@ TEST_F(MovementTest, ReusedCopyKeepsItsSpeedAndWaitsAgain) {
     w.seconds(0.2);
     EXPECT_EQ(velocityOf(again), (engine::Vec2{-5, 0})) << "the quarter is taken once in the copy's life";
     EXPECT_EQ(shots(), 2) << "one shot in each life";
+    EXPECT_EQ(again.get<game::EneMoveConfig>()->_move_speed, 2) << "the authored speed reads as authored";
+}
+
+TEST_F(MovementTest, EveryStraightFlyerKeepsItsAuthoredSpeedAndFliesAQuarterOfIt) {
+    w.content.addTemplate("test/Shot", R"({"name": "Shot", "tag": "Ene_Bullet_01", "components": [{"type": "Body2D"},
+        {"type": "EneBulletConfig", "_MoveDirection": "Down", "_move_speed": 4, "_WaitMoveTime": 0.1}]})");
+    w.content.addTemplate("test/Fish", R"({"name": "Fish", "components": [{"type": "SpriteRenderer"}, {"type": "Body2D"},
+        {"type": "Stage3Fish", "_MoveDirection": "Left", "_move_speed": 4, "_WaitMoveTime": 0.1}]})");
+    auto& flying = flyer("Quarter", R"({"_MoveDirection": "Up", "_move_speed": 4, "_WaitMoveTime": 0.1})");
+    auto& shot = w.spawn("test/Shot");
+    auto& fish = w.spawn("test/Fish");
+    w.seconds(0.2);
+    EXPECT_EQ(velocityOf(flying), (engine::Vec2{0, 10}));
+    EXPECT_EQ(velocityOf(shot), (engine::Vec2{0, -10}));
+    EXPECT_EQ(velocityOf(fish), (engine::Vec2{-10, 0}));
+    EXPECT_EQ(flying.get<game::EneMoveConfig>()->_move_speed, 4);
+    EXPECT_EQ(shot.get<game::EneBulletConfig>()->_move_speed, 4);
+    EXPECT_EQ(fish.get<game::Stage3Fish>()->_move_speed, 4);
 }
 
 struct HomingTest : MovementTest {

@@ -12,9 +12,9 @@
 #include "opponents/CreateEnemyManager.hpp"
 #include "opponents/EneBasicSetting.hpp"
 #include "opponents/EneBulletConfig.hpp"
-#include "platform/engine/ComponentRegistry.hpp"
 #include "support/ArtSprites.hpp"
 #include "platform/engine/ContentError.hpp"
+#include "state/KindCatalogue.hpp"
 
 using opponent_tests::kContent;
 using opponent_tests::OpponentWorld;
@@ -76,17 +76,20 @@ TEST(OpponentContent, EveryEnemyAndBulletTemplateBuildsWithItsTagAndKnownSprites
     EXPECT_TRUE(engine::Log::lines().empty()) << engine::Log::lines().front();
 }
 
-TEST(OpponentContent, SpawnerTemplateFillsEveryEnemyListAsFarAsItsOperationsGo) {
+TEST(OpponentContent, KindsFillEveryEnemyListAsFarAsItsOperationsGo) {
     OpponentWorld w;
-    auto& spawner = *w.world.instantiate("stage/EnemySpawner", {}).get<game::CreateEnemyManager>();
-    for (const auto& list : game::kSpawnLists) {
-        const std::string field = list.field;
-        if (field.rfind("_Ene", 0) != 0 || field == "_Ene301_DjTKG") continue;
-        SCOPED_TRACE(field);
-        const auto& templates = spawner.*(list.list);
-        ASSERT_EQ(templates.size(), static_cast<std::size_t>(list.operationCount));
-        for (const auto& t : templates) EXPECT_EQ(t.name.rfind("enemies/Ene" + field.substr(4), 0), 0u) << t.name;
+    const auto kinds = w.content.asset("record", "Kinds").as<game::KindCatalogue>();
+    ASSERT_NE(kinds, nullptr);
+    std::size_t enemyLists = 0;
+    for (const auto& kind : kinds->kinds()) {
+        if (kind.list().rfind("_Ene", 0) != 0 || kind.list() == "_Ene301_DjTKG") continue;
+        SCOPED_TRACE(kind.list());
+        ++enemyLists;
+        ASSERT_EQ(kind.templates().size(), static_cast<std::size_t>(kind.operationCount()));
+        for (const auto& t : kind.templates()) EXPECT_EQ(t.name.rfind("enemies/Ene" + kind.list().substr(4), 0), 0u) << t.name;
+        for (const auto& t : kind.templates()) EXPECT_EQ(w.world.pool().spawn(t.name, {}).tag(), kind.tag()) << t.name;
     }
+    EXPECT_EQ(enemyLists, 8u);
 }
 
 struct PlayAreaTest : ::testing::Test {
@@ -97,8 +100,7 @@ struct PlayAreaTest : ::testing::Test {
         w.world.loadSceneNow("Battle");
     }
     void call(const std::string& operation) {
-        auto* spawner = w.world.findByPath("CreateEnemyManager")->get<game::CreateEnemyManager>();
-        engine::ComponentRegistry::instance().find("CreateEnemyManager")->operation(operation)->run(*spawner);
+        w.world.findByPath("CreateEnemyManager")->get<game::CreateEnemyManager>()->spawn(operation);
     }
 };
 

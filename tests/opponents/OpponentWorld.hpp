@@ -19,6 +19,8 @@ inline const std::string kContent = POKOTAMA_SOURCE_DIR "/content";
 
 // The game world; tests add their own templates as text.
 struct OpponentWorld : testing_support::GameWorld {
+    using GameWorld::GameWorld;
+
     engine::GameObject& spawn(const std::string& templateName, engine::Vec3 at = {}) {
         return world.pool().spawn(templateName, at);
     }

@@ -2,7 +2,6 @@
 
 #include "OpponentWorld.hpp"
 #include "opponents/CreateEnemyManager.hpp"
-#include "platform/engine/ComponentRegistry.hpp"
 #include "services/ResultUIManager.hpp"
 
 using opponent_tests::OpponentWorld;
@@ -24,8 +23,7 @@ struct ShotsMeetEnemiesTest : ::testing::Test {
         w.world.loadSceneNow("Battle");
     }
     engine::GameObject& enemy(const std::string& operation, const std::string& tag) {
-        auto* spawner = w.world.findByPath("CreateEnemyManager")->get<game::CreateEnemyManager>();
-        engine::ComponentRegistry::instance().find("CreateEnemyManager")->operation(operation)->run(*spawner);
+        w.world.findByPath("CreateEnemyManager")->get<game::CreateEnemyManager>()->spawn(operation);
         return *w.world.findWithTag(tag);
     }
     engine::GameObject& shoot(const std::string& bullet, engine::Vec3 at) { return w.world.pool().spawn(bullet, at); }

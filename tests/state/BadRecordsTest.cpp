@@ -29,12 +29,19 @@ json goodStageList() {
     })");
 }
 
-json goodScore() {
-    json score = {{"type", "Score"}};
-    for (const char* n : {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012", "101", "102",
-                          "103", "104", "105", "201", "301"})
-        score[std::string("_EnemyId") + n] = 100;
-    return score;
+json goodScore() { return {{"type", "Score"}, {"kinds", "record:Kinds"}}; }
+
+json goodKinds() {
+    return json::parse(R"({
+        "type": "KindCatalogue",
+        "kinds": [
+            {"tag": "Ene001_Yudetama", "number": 1, "points": 100, "shot": "defeats", "list": "_Ene001_Yudetama",
+             "operations": "Ene001Yudetama", "templates": ["template:enemies/Ene001_Yudetama"]},
+            {"tag": "Ene101_Medamaya", "number": 101, "points": 5000, "shot": "stops", "theme": "cue:BGM_In_ThemeMedama",
+             "themeStage": 0},
+            {"list": "_Gimmick_Stage03", "operations": "Stage03Gimmick", "operationCount": 9, "created": [4]}
+        ]
+    })");
 }
 
 engine::AssetRef load(const json& file, RecordContext& ctx) {
@@ -52,6 +59,7 @@ TEST_F(BadRecords, TheGoodBasesLoad) {
     RecordContext ctx;
     EXPECT_TRUE(load(goodStageList(), ctx));
     EXPECT_TRUE(load(goodScore(), ctx));
+    EXPECT_TRUE(load(goodKinds(), ctx));
 }
 
 TEST_F(BadRecords, AStageWithoutItsOptionalFieldsTakesTheirDefaults) {
@@ -120,9 +128,21 @@ TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {
         {"unknown enemy type", [stage] { auto f = goodStageList(); stage(f)["stageEnemies"][0]["enemyType"] = "Giant"; return f; }, "StageReference", "stages[0].stageEnemies[0].enemyType", "unknown value \"Giant\""},
         {"enemy listed twice", [stage] { auto f = goodStageList(); stage(f)["stageEnemies"][1]["enemyID"] = 1; return f; }, "StageReference", "stages[0].stageEnemies", "enemy 001 is listed twice"},
         {"sprite without prefix", [stage] { auto f = goodStageList(); stage(f)["stageSprite"] = "stage/Stage01"; return f; }, "StageReference", "stages[0].stageSprite", "expected \"sprite:"},
-        {"missing score field", [] { auto f = goodScore(); f.erase("_EnemyId301"); return f; }, "Score", "_EnemyId301", "missing field"},
-        {"negative points", [] { auto f = goodScore(); f["_EnemyId005"] = -100; return f; }, "Score", "_EnemyId005", "must not be negative"},
-        {"score field of an unknown kind", [] { auto f = goodScore(); f["_EnemyId013"] = 100; return f; }, "Score", "_EnemyId013", "unknown field"},
+        {"score without kinds", [] { auto f = goodScore(); f.erase("kinds"); return f; }, "Score", "kinds", "missing field"},
+        {"score field of its own", [] { auto f = goodScore(); f["_EnemyId005"] = 100; return f; }, "Score", "_EnemyId005", "unknown field"},
+        {"negative points", [] { auto f = goodKinds(); f["kinds"][0]["points"] = -100; return f; }, "KindCatalogue", "kinds[0].points", "must not be negative"},
+        {"number twice", [] { auto f = goodKinds(); f["kinds"][1]["number"] = 1; return f; }, "KindCatalogue", "kinds[1].number", "another kind has the number 1"},
+        {"tag twice", [] { auto f = goodKinds(); f["kinds"][1]["tag"] = "Ene001_Yudetama"; return f; }, "KindCatalogue", "kinds[1].tag", "another kind has the tag"},
+        {"number beyond three digits", [] { auto f = goodKinds(); f["kinds"][1]["number"] = 1000; return f; }, "KindCatalogue", "kinds[1].number", "1 … 309"},
+        {"unknown shot effect", [] { auto f = goodKinds(); f["kinds"][0]["shot"] = "bounces"; return f; }, "KindCatalogue", "kinds[0].shot", "unknown value \"bounces\""},
+        {"template that does not exist", [] { auto f = goodKinds(); f["kinds"][0]["templates"][0] = "template:enemies/Nope"; return f; }, "KindCatalogue", "kinds[0].templates[0]", "no template \"enemies/Nope\""},
+        {"fewer operations than templates", [] { auto f = goodKinds(); f["kinds"][0]["operationCount"] = 0; return f; }, "KindCatalogue", "kinds[0].operationCount", "at least 1"},
+        {"templates without operations", [] { auto f = goodKinds(); f["kinds"][0].erase("operations"); f["kinds"][0].erase("list"); return f; }, "KindCatalogue", "kinds[0].templates", "name them with"},
+        {"operations without a list", [] { auto f = goodKinds(); f["kinds"][0].erase("list"); return f; }, "KindCatalogue", "kinds[0].list", "both a field name and operations"},
+        {"kind of nothing", [] { auto f = goodKinds(); f["kinds"][1] = json::object(); return f; }, "KindCatalogue", "kinds[1].tag", "a tag, a number or a spawn list"},
+        {"two themes for one stage", [] { auto f = goodKinds(); f["kinds"][0]["theme"] = "cue:BGM_In_ThemeTKG"; f["kinds"][0]["themeStage"] = 0; return f; }, "KindCatalogue", "kinds[1].themeStage", "another kind's theme plays at stage 0"},
+        {"stage without a theme", [] { auto f = goodKinds(); f["kinds"][0]["themeStage"] = 1; return f; }, "KindCatalogue", "kinds[0].themeStage", "only when there is a \"theme\""},
+        {"misspelt kind field", [] { auto f = goodKinds(); f["kinds"][1]["point"] = 3; return f; }, "KindCatalogue", "kinds[1].point", "unknown field"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,16 +18,18 @@ public:
         file = std::move(fileName);
     }
 
-    // Unset, every sprite name passes.
+    // Unset, every sprite name passes; every cue name does.
     std::optional<std::set<std::string>> sprites;
 
     engine::World& world() override { fail("records cannot refer to objects"); }
     void defer(std::function<void()> fn) override { fn(); }
     engine::GameObject* findObject(std::string_view) override { return nullptr; }
     engine::Call parseCall(const nlohmann::json&) override { fail("records hold no calls"); }
-    bool templateExists(const std::string&) override { return false; }
+    bool templateExists(const std::string& name) override {
+        return std::filesystem::exists(contentDir_ / "templates" / (name + ".json"));
+    }
     bool spriteExists(const std::string& name) override { return !sprites || sprites->count(name) > 0; }
-    bool cueExists(const std::string&) override { return false; }
+    bool cueExists(const std::string&) override { return true; }
     engine::AssetRef asset(const std::string& kind, const std::string& name) override {
         const engine::AssetTypes::Kind* type = engine::AssetTypes::instance().find(kind);
         if (!type) return {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -126,9 +127,16 @@ TEST_F(ContentRecords, EveryEnemyKindIsWorthPointsAndStrongerKindsMore) {
     EXPECT_EQ(score->points(13), 0) << "no such kind";
 }
 
-TEST_F(ContentRecords, NamedScoreAccessorsReadTheirOwnField) {
-    std::ifstream in(POKOTAMA_SOURCE_DIR "/content/records/Score.json");
-    const auto file = nlohmann::json::parse(in);
+TEST_F(ContentRecords, NamedScoreAccessorsReadThePointsOfTheirKind) {
+    std::ifstream in(POKOTAMA_SOURCE_DIR "/content/records/Kinds.json");
+    const auto kinds = nlohmann::json::parse(in);
+    std::map<std::string, std::int32_t> file;
+    for (const auto& kind : kinds["kinds"])
+        if (kind.contains("number")) {
+            const int n = kind["number"].get<int>();
+            file[std::string("_EnemyId") + (n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n)] =
+                kind["points"].get<std::int32_t>();
+        }
     const auto score = bind<Score>("record:Score");
     ASSERT_NE(score, nullptr);
     const struct {
@@ -143,7 +151,8 @@ TEST_F(ContentRecords, NamedScoreAccessorsReadTheirOwnField) {
         {score->EnemyId104(), "_EnemyId104"}, {score->EnemyId105(), "_EnemyId105"}, {score->EnemyId201(), "_EnemyId201"},
         {score->EnemyId301(), "_EnemyId301"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value, file.at(c.field).get<std::int32_t>()) << c.field;
+    for (const auto& c : cases) EXPECT_EQ(c.value, file.at(c.field)) << c.field;
+    EXPECT_EQ(file.size(), std::size(cases)) << "a numbered kind for every accessor, and no more";
 }
 
 TEST_F(ContentRecords, ARankLimitIsTheLowestScoreOfItsRank) {
@@ -167,6 +176,7 @@ TEST_F(ContentRecords, AReferenceNeedsTheRecordPrefixAndAnExistingRecord) {
 }
 
 TEST(Enemy, EnemyIdReadsThreeDigitsThatParseBackToTheNumber) {
+    game::registerState();  // the number is checked against the kinds record
     RecordContext ctx;
     game::Enemy enemy;
     engine::FieldCodec<game::Enemy>::read(

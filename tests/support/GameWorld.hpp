@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-// A headless run over the game's own content folder with every component known, a store
+// A headless run over the game's own content folder (or a changed copy of it) with every component known, a store
 // without a disk, analytics in memory and a vibration that only logs: what a scene of the game
 // finds when it starts.
 struct GameWorld : TestWorld {
@@ -15,7 +15,7 @@ struct GameWorld : TestWorld {
     services::MemoryAnalytics analytics{[this] { return world.time().frameCount(); }};
     services::LoggingVibration vibration;
 
-    GameWorld() : TestWorld(kGameContent) {
+    explicit GameWorld(std::filesystem::path contentDir = kGameContent) : TestWorld(std::move(contentDir)) {
         game::registerEverything();
         engine::StaticRegistry::instance().resetAll();
         world.provide<engine::KeyValueStore>(&store);

@@ -14,6 +14,11 @@ const Operation* ComponentType::operation(const std::string& n) const {
     return nullptr;
 }
 
+const Operation* ComponentType::operation(const std::string& n, LoadContext& ctx) const {
+    if (const Operation* own = operation(n)) return own;
+    return contentOperation ? contentOperation(n, ctx) : nullptr;
+}
+
 nlohmann::json ComponentType::dump(const Component& c) const {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& f : fields) out[f.name] = f.write(c);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/FieldCodec.hpp"
+#include "platform/engine/Math.hpp"
 
 namespace engine {
 
@@ -31,9 +32,17 @@ public:
     std::function<void(const GameObject&, std::vector<Component*>&)> findAll;
     std::vector<FieldBinding> fields;
     std::vector<Operation> operations;
+    // Operations that content names rather than code (a spawner has one per entry of its
+    // catalogue): the operation called `name`, or nullptr when content has none of that name.
+    std::function<const Operation*(const std::string& name, LoadContext& ctx)> contentOperation;
+    // For a type that places things: the operation that places `what` (one of its operations or
+    // a template) at a world position. Fails through ctx for a thing it cannot place.
+    std::function<Operation(const std::string& what, Vec3 at, LoadContext& ctx)> placing;
 
     const FieldBinding* field(const std::string& n) const;
     const Operation* operation(const std::string& n) const;
+    // The code's operation of that name, else content's.
+    const Operation* operation(const std::string& n, LoadContext& ctx) const;
     nlohmann::json dump(const Component& c) const;
 };
 
@@ -75,6 +84,15 @@ public:
     ComponentTypeBuilder& op(const std::string& name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
         type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+    ComponentTypeBuilder& contentOperations(decltype(ComponentType::contentOperation) fn) {
+        type_.contentOperation = std::move(fn);
+        return *this;
+    }
+    ComponentTypeBuilder& places(decltype(ComponentType::placing) fn) {
+        type_.placing = std::move(fn);
         return *this;
     }
 

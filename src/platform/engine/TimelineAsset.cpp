@@ -22,6 +22,64 @@ void readCalls(const nlohmann::json& track, const std::string& at, double length
     }
 }
 
+// "@Path:Type": the object path and the placing component type.
+std::pair<std::string, const ComponentType*> readSpawner(const nlohmann::json& track, const std::string& at,
+                                                         AnimationFileReader& in) {
+    const auto target = in.read<std::string>(track, "target", at);
+    const auto colon = target.find(':');
+    if (target.empty() || target[0] != '@' || colon == std::string::npos)
+        in.fail(at + ".target", "a spawns track targets \"@Object:Component\", got \"" + target + "\"");
+    const ComponentType* type = ComponentRegistry::instance().find(target.substr(colon + 1));
+    if (!type || !type->placing) in.fail(at + ".target", "\"" + target.substr(colon + 1) + "\" places nothing");
+    return {target.substr(1, colon - 1), type};
+}
+
+// "at": one position, or a list of them that the repeats take in turn.
+std::vector<Vec3> readPlaces(const nlohmann::json& spawn, const std::string& at, AnimationFileReader& in) {
+    const auto& places = spawn.contains("at") ? spawn["at"] : nlohmann::json();
+    if (!places.is_array() || places.empty() || !places[0].is_array()) return {in.read<Vec3>(spawn, "at", at)};
+    std::vector<Vec3> out;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        in.context().field = AnimationFileReader::item(at, "at", i);
+        FieldCodec<Vec3>::read(places[i], out.emplace_back(), in.context());
+    }
+    return out;
+}
+
+void readSpawns(const nlohmann::json& track, const std::string& at, double length, AnimationFileReader& in,
+                TimelineAsset& out) {
+    in.object(track, at, {"type", "target", "spawns"});
+    const auto [object, type] = readSpawner(track, at, in);
+    const auto& spawns = in.array(track, "spawns", at);
+    for (std::size_t i = 0; i < spawns.size(); ++i) {
+        const std::string here = AnimationFileReader::item(at, "spawns", i);
+        in.object(spawns[i], here, {"time", "spawn", "at", "repeat", "every"});
+        const auto first = in.read<double>(spawns[i], "time", here);
+        const auto what = in.read<std::string>(spawns[i], "spawn", here);
+        const auto where = readPlaces(spawns[i], here, in);
+        const auto repeat = in.readOr<int>(spawns[i], "repeat", here, static_cast<int>(where.size()));
+        const auto every = in.readOr<double>(spawns[i], "every", here, 0.0);
+        if (repeat < 1 || repeat > 1000) in.fail(here + ".repeat", "a spawn repeats 1 to 1000 times");
+        // A list of positions alone may be placed at once (a formation); repeats need time between.
+        if (every < 0 || (spawns[i].contains("repeat") && repeat > 1 && every == 0))
+            in.fail(here + ".every", "repeats need a positive interval in seconds");
+        if (first < 0 || first + every * (repeat - 1) > length)
+            in.fail(here + ".time", "every spawn must lie within the timeline (0 to its length)");
+        in.context().field = here + ".spawn";
+        std::vector<const Operation*> placings;
+        for (const Vec3& at : where) placings.push_back(&out.placings.emplace_back(type->placing(what, at, in.context())));
+        for (int n = 0; n < repeat; ++n) {
+            Call c;
+            c.target = object;
+            c.type = type;
+            const std::size_t place = static_cast<std::size_t>(n) % placings.size();
+            c.operation = placings[place];
+            out.calls.push_back({first + every * n, std::move(c)});
+            out.spawns.push_back({first + every * n, object, what, where[place]});
+        }
+    }
+}
+
 void readActivation(const nlohmann::json& track, const std::string& at, AnimationFileReader& in, TimelineAsset& out) {
     in.object(track, at, {"type", "object", "spans"});
     TimelineAsset::ActivationTrack a;
@@ -84,6 +142,8 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::load(const nlohmann::json& f
         const auto type = in.read<std::string>(tracks[i], "type", at);
         if (type == "calls") {
             readCalls(tracks[i], at, out->length, in, *out);
+        } else if (type == "spawns") {
+            readSpawns(tracks[i], at, out->length, in, *out);
         } else if (type == "activation") {
             readActivation(tracks[i], at, in, *out);
             // Two tracks on one object would switch it against each other.
@@ -92,11 +152,13 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::load(const nlohmann::json& f
         } else if (type == "transform") {
             readTransform(tracks[i], at, in, *out);
         } else {
-            in.fail(at + ".type", "unknown track type \"" + type + "\" (expected calls, activation, transform)");
+            in.fail(at + ".type", "unknown track type \"" + type + "\" (expected calls, spawns, activation, transform)");
         }
     }
     std::stable_sort(out->calls.begin(), out->calls.end(),
                      [](const TimedCall& a, const TimedCall& b) { return a.time < b.time; });
+    std::stable_sort(out->spawns.begin(), out->spawns.end(),
+                     [](const TimedSpawn& a, const TimedSpawn& b) { return a.time < b.time; });
     ctx.field.clear();
     return out;
 }

@@ -23,6 +23,7 @@
 #include "platform/services/backend/HttpBackend.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
 #include "platform/sdl/FrameStats.hpp"
+#include "platform/sdl/SceneAssets.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlClipboard.hpp"
 #include "platform/sdl/SdlInput.hpp"
@@ -78,7 +79,8 @@ struct SdlGame::Parts {
           audio(loadCueSheet(o.contentDir), catalog),
           content(o.contentDir),
           renderer(window, sprites, texts, &capture),
-          input(window.window()) {}
+          input(window.window()),
+          sceneAssets(content, sprites, &audio) {}
 
     GameConfig config;
     AssetCatalog catalog;
@@ -101,6 +103,7 @@ struct SdlGame::Parts {
     services::TestAdService ads{world};  // after the world: it builds its overlay there
     SdlRenderer renderer;
     SdlInput input;
+    SceneAssets sceneAssets;
 };
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {
@@ -182,6 +185,7 @@ int SdlGame::run() {
 int SdlGame::runWindow() {
     Parts& p = *parts_;
     FrameStats stats(kStatsFrames);
+    bool firstShown = false;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     while (!p.input.quitRequested()) {
@@ -190,8 +194,14 @@ int SdlGame::runWindow() {
         const float dt = std::min(std::chrono::duration<float>(begin - last).count(), kLongestFrame);
         last = begin;
         p.world.tick(dt);
+        p.sceneAssets.afterFrame();
         p.input.syncTextEntry(p.world);
-        if (options_.stats) stats.add(dt, std::chrono::duration<float>(Clock::now() - begin).count());
+        if (options_.stats) {
+            // The moment the first picture is up, for measuring the start from outside.
+            if (!firstShown) Log::info("[Stats] first frame shown");
+            firstShown = true;
+            stats.add(dt, std::chrono::duration<float>(Clock::now() - begin).count());
+        }
 
         // Sleep to the next frame's time; a late frame starts the count afresh rather than racing.
         const int fps = p.world.time().targetFrameRate();
@@ -215,6 +225,7 @@ int SdlGame::runScreenshot() {
         if (i == frames) p.capture.capture(options_.screenshot, nullptr);
         const Clock::time_point begin = Clock::now();
         p.world.tick(kScreenshotFrame);
+        p.sceneAssets.afterFrame();
         if (options_.stats) stats.add(kScreenshotFrame, std::chrono::duration<float>(Clock::now() - begin).count());
     }
     if (!std::filesystem::exists(options_.screenshot, ec)) {
