@@ -89,7 +89,9 @@ MouseSession::MouseSession(const fs::path& dataDir, const std::string& scene) : 
         else if (key == "WIDTH") width_ = value;
         else if (key == "HEIGHT") height_ = value;
     }
-    sleepFor(1.0);  // the scene's first frames and fade
+    // The game answers F12 once it draws frames; then its scene's fade is given time to end.
+    for (int i = 0; i < 20 && !screenshot().surface; ++i) sleepFor(0.25);
+    sleepFor(1.0);
 }
 
 MouseSession::~MouseSession() {
