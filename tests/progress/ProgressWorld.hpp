@@ -3,6 +3,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Text.hpp"
@@ -25,7 +26,9 @@ struct ProgressWorld : testing_support::GameWorld {
     services::ScriptedAdService ads;
     services::LoggingShare share;
     services::LoggingClipboard clipboard;
-    services::DataFolder dataFolder{std::filesystem::temp_directory_path() / "pokotama-progress-tests"};
+    // Of this test process alone: tests run side by side.
+    services::DataFolder dataFolder{std::filesystem::temp_directory_path() /
+                                    ("pokotama-progress-tests-" + std::to_string(::getpid()))};
     services::WebAddresses web{{{"promotionVideo", "https://example.com/movie"}, {"contact", "https://example.com/contact"}}};
 
     explicit ProgressWorld(const nlohmann::json& backendScript = defaultBackend(),
