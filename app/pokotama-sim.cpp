@@ -23,14 +23,8 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json scenario;
     try {
-        scenario = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        std::cerr << scenarioPath << ": not valid JSON: " << e.what() << "\n";
-        return 1;
-    }
-    try {
+        const nlohmann::json scenario = sim::ScenarioRunner::parse(text.str());
         const nlohmann::json out = sim::ScenarioRunner(contentDir).run(scenario);
         std::cout << out.dump(2) << "\n";
     } catch (const std::exception& e) {

@@ -13,14 +13,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Runs a scenario headless at exactly 1/60 s a frame and returns its dump.
+// Runs a scenario headless at exactly 1/60 s a frame and returns its dump. A scenario runs at
+// most maxFrames frames in all; a step that would run past them is refused before it starts.
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(std::filesystem::path contentDir);
+    static constexpr long kMaxFrames = 60L * 60 * 60;  // an hour of play
+
+    explicit ScenarioRunner(std::filesystem::path contentDir, long maxFrames = kMaxFrames);
     nlohmann::json run(const nlohmann::json& scenario);
+    // Reads scenario text; a ScenarioError says what is wrong with it.
+    static nlohmann::json parse(const std::string& text);
 
 private:
     std::filesystem::path contentDir_;
+    long maxFrames_;
 };
 
 }  // namespace sim
