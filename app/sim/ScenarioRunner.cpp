@@ -97,6 +97,8 @@ struct Session {
     services::DataFolder dataFolder{"sim-data"};
     services::WebAddresses web;
     ScenarioCalendar calendar;
+    // What the "snapshot" steps saw, in order.
+    nlohmann::json snapshots = nlohmann::json::array();
 };
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
@@ -203,6 +205,25 @@ void runTouch(Session& s, const nlohmann::json& arg, const std::string& at) {
     tickFrames(s, 1, at);
 }
 
+// {"label": "…", "active": ["@Path", …], "statics": ["Class._Field", …]}: the time scale, whether
+// each object is active, and the values of the statics, at this point of the run.
+nlohmann::json snapshot(Session& s, const nlohmann::json& arg, const std::string& at) {
+    if (!arg.is_object()) fail(at, "expected {\"label\": …, \"active\": [\"@Path\"], \"statics\": [names]}");
+    nlohmann::json out{{"label", arg.value("label", "")},
+                       {"frame", s.world.time().frameCount()},
+                       {"timeScale", s.world.time().timeScale()}};
+    for (const auto& ref : arg.value("active", nlohmann::json::array())) {
+        engine::GameObject& o = objectAt(s, ref, at + ".active");
+        out["active"][o.path()] = o.activeInHierarchy();
+    }
+    const nlohmann::json statics = engine::StaticRegistry::instance().dump();
+    for (const auto& name : arg.value("statics", nlohmann::json::array())) {
+        if (!name.is_string() || !statics.contains(name.get<std::string>())) fail(at + ".statics", "no static " + name.dump());
+        out["statics"][name.get<std::string>()] = statics[name.get<std::string>()];
+    }
+    return out;
+}
+
 void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     if (!step.is_object() || step.size() != 1) fail(where, "a step is an object with one key");
     // The step's only key and value; the iterator must outlive them, so no binding to *begin().
@@ -269,6 +290,8 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
             if (n++ >= limit) fail(at, "scene \"" + scene + "\" not reached");
             tickFrames(s, 1, at);
         }
+    } else if (kind == "snapshot") {
+        s.snapshots.push_back(snapshot(s, arg, at));
     } else {
         fail(at, "unknown step");
     }
@@ -314,6 +337,7 @@ nlohmann::json dump(Session& s, const nlohmann::json& sections) {
                        {"frame", s.world.time().frameCount()},
                        {"time", rounded(s.world.time().time())},
                        {"timeScale", s.world.time().timeScale()}};
+    if (!s.snapshots.empty()) out["snapshots"] = s.snapshots;
     if (!sections.is_array()) fail("dump", "expected an array of section names");
     for (const auto& section : sections) {
         const std::string name = section.is_string() ? section.get<std::string>() : "";
