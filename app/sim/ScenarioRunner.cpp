@@ -1,6 +1,7 @@
 #include "sim/ScenarioRunner.hpp"
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "boot/GameSetup.hpp"
@@ -17,16 +18,41 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
 #include "platform/json/BoundedJson.hpp"
+#include "platform/services/DataFolder.hpp"
+#include "platform/services/LoggingClipboard.hpp"
+#include "platform/services/LoggingScreenCapture.hpp"
+#include "platform/services/LoggingShare.hpp"
+#include "platform/services/LoggingUrlOpener.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
+#include "platform/services/WebAddresses.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
 #include "platform/services/FixedSecretSource.hpp"
 #include "platform/services/ScriptedAdService.hpp"
 #include "services/UserLoginManager.hpp"
+#include "state/LocalCalendar.hpp"
 
 namespace sim {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The day a scenario says it is ("today": 20261225), so daily rules run the same on every date.
+class ScenarioCalendar : public game::LocalCalendar {
+public:
+    std::int32_t day = game::LocalCalendar::dateNumber(2026, 12, 25);
+    std::int32_t today() const override { return day; }
+};
+
+// The web addresses of the content's config.json, as the window reads them.
+services::WebAddresses webAddressesOf(const std::filesystem::path& contentDir) {
+    std::map<std::string, std::string> addresses;
+    std::ifstream in(contentDir / "config.json");
+    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false, true);
+    if (config.is_object() && config.contains("webAddresses") && config["webAddresses"].is_object())
+        for (const auto& [name, address] : config["webAddresses"].items())
+            if (address.is_string()) addresses[name] = address.get<std::string>();
+    return services::WebAddresses(std::move(addresses));
+}
 
 // Everything one scenario runs in.
 struct Session {
@@ -38,7 +64,9 @@ struct Session {
           content(contentDir),
           analytics([this] { return world.time().frameCount(); }),
           ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript),
-          backend(backendScript, [this](std::function<void()> fn) { world.post(std::move(fn)); }) {
+          backend(backendScript, [this](std::function<void()> fn) { world.post(std::move(fn)); }),
+          capture([this](std::function<void()> fn) { world.post(std::move(fn)); }),
+          web(webAddressesOf(contentDir)) {
         content.install(world);
         content.setCueNames(audio.sheet().names());
         world.provide<engine::AudioEngine>(&audio);
@@ -47,6 +75,13 @@ struct Session {
         world.provide<services::AdService>(&ads);
         world.provide<services::Backend>(&backend);
         world.provide<services::SecretSource>(&secrets);
+        world.provide<services::Share>(&share);
+        world.provide<services::ScreenCapture>(&capture);
+        world.provide<services::Clipboard>(&clipboard);
+        world.provide<services::UrlOpener>(&urlOpener);
+        world.provide<services::DataFolder>(&dataFolder);
+        world.provide<services::WebAddresses>(&web);
+        world.provide<game::LocalCalendar>(&calendar);
     }
     long framesLeft;
     const long maxFrames;
@@ -57,6 +92,14 @@ struct Session {
     services::MemoryAnalytics analytics;
     services::ScriptedAdService ads;
     services::ScriptedBackend backend;
+    services::LoggingShare share;
+    services::LoggingScreenCapture capture;
+    services::LoggingClipboard clipboard;
+    services::LoggingUrlOpener urlOpener;
+    // Headless runs write no pictures; the folder is only named.
+    services::DataFolder dataFolder{"sim-data"};
+    services::WebAddresses web;
+    ScenarioCalendar calendar;
     // What the "snapshot" steps saw, in order.
     nlohmann::json snapshots = nlohmann::json::array();
     services::FixedSecretSource secrets{{}};
@@ -306,6 +349,13 @@ nlohmann::json dumpSave(const engine::KeyValueStore& store) {
     return out;
 }
 
+nlohmann::json dumpShared(const Session& s) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& shared : s.share.shared())
+        out.push_back({{"text", shared.text}, {"link", shared.link}, {"image", shared.image.string()}});
+    return out;
+}
+
 nlohmann::json dump(Session& s, const nlohmann::json& sections) {
     nlohmann::json out{{"scene", s.world.activeSceneName()},
                        {"frame", s.world.time().frameCount()},
@@ -323,6 +373,7 @@ nlohmann::json dump(Session& s, const nlohmann::json& sections) {
         else if (name == "cues") out["cues"] = dumpCues(s.audio);
         else if (name == "ads") out["ads"] = s.ads.calls();
         else if (name == "backend") out["backend"] = s.backend.dump();
+        else if (name == "shared") out["shared"] = dumpShared(s);
         else fail("dump", "unknown section \"" + section.dump() + "\"");
     }
     return out;
@@ -343,7 +394,7 @@ nlohmann::json ScenarioRunner::parse(const std::string& text) {
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
-    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "accountIds", "steps", "dump"};
+    static const std::set<std::string> keys{"scene", "seed", "today", "statics", "save", "ads", "backend", "accountIds", "steps", "dump"};
     for (const auto& [key, value] : scenario.items())
         if (!keys.count(key)) fail(key, "unknown key");
     if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
@@ -364,6 +415,12 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (scenario.contains("seed")) {
         if (!scenario["seed"].is_number_unsigned()) fail("seed", "expected a whole number");
         s.world.random().seed(scenario["seed"].get<std::uint64_t>());
+    }
+    if (scenario.contains("today")) {
+        const auto& today = scenario["today"];
+        if (!today.is_number_integer() || today.get<std::int64_t>() < 10000101 || today.get<std::int64_t>() > 99991231)
+            fail("today", "expected a date as yyyymmdd, e.g. 20261225");
+        s.calendar.day = today.get<std::int32_t>();
     }
     if (scenario.contains("save")) applySave(s, scenario["save"]);
     if (scenario.contains("statics")) applyStatics(scenario["statics"]);
