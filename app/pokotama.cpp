@@ -7,6 +7,7 @@
 #include "boot/GameSetup.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlGame.hpp"
+#include "state/SceneNames.hpp"
 
 namespace {
 
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "frames of 1/60 s before the screenshot")->needs(shot)->check(CLI::PositiveNumber);
     app.add_flag("--stats", options.stats, "log the average frame time every 300 frames");
     app.add_option("--backend", options.backend, "address of a pokotama-server (default: config.json, else built in)");
+    app.add_option("--replay", options.replay, "show this recorded sortie (a file in the data folder's replays/)");
     CLI11_PARSE(app, argc, argv);
+    options.sortieScene = game::kInGameScene;
 
     engine::Log::setEcho(true);
     try {

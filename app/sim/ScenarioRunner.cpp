@@ -1,56 +1,24 @@
 #include "sim/ScenarioRunner.hpp"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "boot/GameSetup.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/ContentError.hpp"
+#include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Input.hpp"
-#include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/MemoryKeyValueStore.hpp"
 #include "platform/engine/ObjectPool.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/StaticRegistry.hpp"
-#include "platform/engine/World.hpp"
-#include "platform/engine/audio/CueSheet.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
-#include "platform/engine/audio/RecordingAudio.hpp"
-#include "platform/services/MemoryAnalytics.hpp"
-#include "platform/services/backend/ScriptedBackend.hpp"
-#include "platform/services/ScriptedAdService.hpp"
+#include "sim/Session.hpp"
+#include "state/SceneNames.hpp"
 
 namespace sim {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-// Everything one scenario runs in.
-struct Session {
-    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript, const nlohmann::json& backendScript)
-        : audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
-          content(contentDir),
-          analytics([this] { return world.time().frameCount(); }),
-          ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript),
-          backend(backendScript, [this](std::function<void()> fn) { world.post(std::move(fn)); }) {
-        content.install(world);
-        content.setCueNames(audio.sheet().names());
-        world.provide<engine::AudioEngine>(&audio);
-        world.provide<engine::KeyValueStore>(&store);
-        world.provide<services::Analytics>(&analytics);
-        world.provide<services::AdService>(&ads);
-        world.provide<services::Backend>(&backend);
-    }
-    engine::RecordingAudio audio;  // outlives the world, whose cue players call it as they go
-    engine::World world;
-    engine::ContentLibrary content;
-    engine::MemoryKeyValueStore store;
-    services::MemoryAnalytics analytics;
-    services::ScriptedAdService ads;
-    services::ScriptedBackend backend;
-};
-
-
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
 
@@ -215,58 +183,10 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     }
 }
 
-// Rounded so that dumps compare across builds.
-double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
-
-nlohmann::json dumpObjects(const engine::World& world) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& o : world.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        const engine::Vec3 p = o->transform().position();
-        out.push_back({{"name", o->path()}, {"tag", o->tag()}, {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}});
-    }
-    return out;
-}
-
-nlohmann::json dumpCues(const engine::RecordingAudio& audio) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& play : audio.plays()) out.push_back({{"frame", play.frame}, {"player", play.player}, {"cue", play.cue}});
-    return out;
-}
-
-nlohmann::json dumpSave(const engine::KeyValueStore& store) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& key : store.keys()) {
-        const std::string str = store.getString(key);
-        out[key] = str.empty() ? nlohmann::json(store.getInt(key)) : nlohmann::json(str);
-    }
-    return out;
-}
-
-nlohmann::json dump(Session& s, const nlohmann::json& sections) {
-    nlohmann::json out{{"scene", s.world.activeSceneName()},
-                       {"frame", s.world.time().frameCount()},
-                       {"time", rounded(s.world.time().time())},
-                       {"timeScale", s.world.time().timeScale()}};
-    if (!sections.is_array()) fail("dump", "expected an array of section names");
-    for (const auto& section : sections) {
-        const std::string name = section.is_string() ? section.get<std::string>() : "";
-        if (name == "save") out["save"] = dumpSave(s.store);
-        else if (name == "statics") out["statics"] = engine::StaticRegistry::instance().dump();
-        else if (name == "log") out["log"] = engine::Log::lines();
-        else if (name == "objects") out["objects"] = dumpObjects(s.world);
-        else if (name == "analytics") out["analytics"] = s.analytics.dump();
-        else if (name == "cues") out["cues"] = dumpCues(s.audio);
-        else if (name == "ads") out["ads"] = s.ads.calls();
-        else if (name == "backend") out["backend"] = s.backend.dump();
-        else fail("dump", "unknown section \"" + section.dump() + "\"");
-    }
-    return out;
-}
-
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir, std::filesystem::path replayDir)
+    : contentDir_(std::move(contentDir)), replayDir_(std::move(replayDir)) {}
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
@@ -286,6 +206,9 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
         fail("ads or backend", e.what());
     }
     Session& s = *session;
+    std::optional<engine::ReplayRecorder> recorder;
+    if (!replayDir_.empty())
+        recorder.emplace(s.world, game::kInGameScene, replayDir_, engine::ContentFingerprint::of(contentDir_));
     const std::string scene = scenario["scene"].get<std::string>();
     if (!s.content.sceneExists(scene)) fail("scene", "no scene \"" + scene + "\"");
     if (scenario.contains("seed")) {
@@ -302,7 +225,8 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     } catch (const engine::ContentError& e) {
         throw ScenarioError(std::string("content: ") + e.what());
     }
-    return dump(s, scenario.value("dump", nlohmann::json::array()));
+    if (recorder) recorder->finish();
+    return s.dump(scenario.value("dump", nlohmann::json::array()));
 }
 
 }  // namespace sim

@@ -9,13 +9,19 @@
 
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"
+#include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/engine/ReplayPlayer.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/SqliteKeyValueStore.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/LoggingShare.hpp"
+#include "platform/services/MemoryAnalytics.hpp"
+#include "platform/services/backend/ScriptedBackend.hpp"
 #include "platform/services/TestAdService.hpp"
 #include "platform/services/backend/EmbeddedBackend.hpp"
 #include "platform/services/backend/HttpBackend.hpp"
@@ -95,9 +101,21 @@ struct SdlGame::Parts {
     services::TestAdService ads{world};  // after the world: it builds its overlay there
     SdlRenderer renderer;
     SdlInput input;
+    // A replay plays on stand-ins, so the player's own data stays as it was.
+    struct ReplayStandIns {
+        explicit ReplayStandIns(World& w) : backend(nlohmann::json::object(), [&w](std::function<void()> fn) { w.post(std::move(fn)); }) {}
+        MemoryKeyValueStore store;
+        services::MemoryAnalytics analytics;
+        services::ScriptedBackend backend;
+    };
+    std::unique_ptr<ReplayStandIns> standIns;
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<ReplayRecorder> recorder;  // last: it lets go of the world's hooks first
 };
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {
+    if (!options_.replay.empty())
+        replay_ = std::make_unique<Replay>(Replay::read(options_.replay, ContentFingerprint::of(options_.contentDir)));
     parts_ = std::make_unique<Parts>(options_);
     Parts& p = *parts_;
     World& w = p.world;
@@ -123,11 +141,22 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::AdService>(&p.ads);
     // The start-up scene initialises the ads too; until it does, the window makes them ready.
     p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
+    if (replay_) {
+        p.standIns = std::make_unique<Parts::ReplayStandIns>(w);
+        w.provide<KeyValueStore>(&p.standIns->store);
+        w.provide<services::Analytics>(&p.standIns->analytics);
+        w.provide<services::Backend>(&p.standIns->backend);
+        p.player = std::make_unique<ReplayPlayer>(w, std::move(*replay_));
+    } else if (!options_.sortieScene.empty()) {
+        p.recorder = std::make_unique<ReplayRecorder>(w, options_.sortieScene, options_.dataDir / "replays",
+                                                      ContentFingerprint::of(options_.contentDir));
+    }
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
 }
 
 SdlGame::~SdlGame() {
+    if (parts_ && parts_->recorder) parts_->recorder->finish();
     parts_.reset();
     // Each part let go of its own subsystem; this ends what SDL started on the side (D-Bus).
     SDL_Quit();
@@ -136,6 +165,7 @@ SdlGame::~SdlGame() {
 World& SdlGame::world() { return parts_->world; }
 
 void SdlGame::startScene() {
+    if (parts_->player) return parts_->player->start();
     ContentLibrary& content = parts_->content;
     std::string scene = options_.scene;
     if (scene.empty()) scene = content.sceneExists("IntoScene") ? "IntoScene" : "Demo";
@@ -163,7 +193,17 @@ void SdlGame::runBackButton() {
     }
 }
 
-void SdlGame::pollEvents() { parts_->input.pump(parts_->world); }
+void SdlGame::pollEvents() {
+    if (parts_->player) pollQuitOnly();
+    else parts_->input.pump(parts_->world);
+}
+
+// While a replay shows, the window's own touches must not reach the game.
+void SdlGame::pollQuitOnly() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) quit_ = true;
+}
 
 int SdlGame::run() {
     startScene();
@@ -175,12 +215,13 @@ int SdlGame::runWindow() {
     FrameStats stats(kStatsFrames);
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
-    while (!p.input.quitRequested()) {
+    while (!p.input.quitRequested() && !quit_) {
         pollEvents();
         const Clock::time_point begin = Clock::now();
         const float dt = std::min(std::chrono::duration<float>(begin - last).count(), kLongestFrame);
         last = begin;
-        p.world.tick(dt);
+        if (!p.player) p.world.tick(dt);
+        else if (!p.player->step()) break;
         p.input.syncTextEntry(p.world);
         if (options_.stats) stats.add(dt, std::chrono::duration<float>(Clock::now() - begin).count());
 
@@ -205,7 +246,8 @@ int SdlGame::runScreenshot() {
         pollEvents();
         if (i == frames) p.capture.capture(options_.screenshot, nullptr);
         const Clock::time_point begin = Clock::now();
-        p.world.tick(kScreenshotFrame);
+        if (!p.player) p.world.tick(kScreenshotFrame);
+        else if (!p.player->step()) break;
         if (options_.stats) stats.add(kScreenshotFrame, std::chrono::duration<float>(Clock::now() - begin).count());
     }
     if (!std::filesystem::exists(options_.screenshot, ec)) {
