@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpq-dev
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  libpng-dev libsndfile1-dev libvorbis-dev
   fonts-vlgothic xvfb xauth postgresql wrk
 )
 missing=()

@@ -65,6 +65,19 @@ TEST_F(AssetGeneratorRun, WritesFilesAndCatalogueThenLeavesUnchangedFilesAlone) 
     EXPECT_EQ(fs::last_write_time(root_ / "out/sprites/fx/dot.png"), stamp);
 }
 
+TEST_F(AssetGeneratorRun, SongsAreOggEffectsWavAndFilesNoRecipeMakesAreRemoved) {
+    write(root_ / "out/sounds/BGM_Test.wav", "an older build's song");
+    write(root_ / "out/sprites/fx/gone.png", "a sprite no recipe has");
+    write(root_ / "out/notes.txt", "not ours to judge");
+    AssetGenerator(root_ / "content", root_ / "out").run(2);
+    EXPECT_TRUE(fs::exists(root_ / "out/sounds/BGM_Test.ogg"));
+    EXPECT_TRUE(fs::exists(root_ / "out/sounds/SE_Test.wav"));
+    EXPECT_TRUE(fs::exists(root_ / "out/sprites/fx/dot.png"));
+    EXPECT_FALSE(fs::exists(root_ / "out/sounds/BGM_Test.wav"));
+    EXPECT_FALSE(fs::exists(root_ / "out/sprites/fx/gone.png"));
+    EXPECT_TRUE(fs::exists(root_ / "out/notes.txt"));
+}
+
 TEST_F(AssetGeneratorRun, ABadRecipeStopsTheRunWithItsFileNamed) {
     write(root_ / "content/sounds/ui.json", R"({"sounds": {"SE_Test": {"preset": "missing"}}})");
     try {

@@ -7,18 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assets/OggReader.hpp"
 #include "assets/PngReader.hpp"
 #include "assets/WavReader.hpp"
 #include "tools/assetgen/ArtBook.hpp"
+#include "tools/assetgen/AssetGenerator.hpp"
 #include "tools/assetgen/PngEncoder.hpp"
 #include "tools/assetgen/SoundBook.hpp"
-#include "tools/assetgen/WavEncoder.hpp"
 
 using assetgen::ArtBook;
+using assetgen::AssetGenerator;
 using assetgen::Image;
 using assetgen::PngEncoder;
 using assetgen::SoundBook;
-using assetgen::WavEncoder;
+using assetgen_testing::OggReader;
 using assetgen_testing::PngReader;
 using assetgen_testing::WavReader;
 using Json = nlohmann::json;
@@ -31,6 +33,13 @@ std::vector<std::uint8_t> bytesOf(const fs::path& path) {
     std::vector<std::uint8_t> bytes(fs::exists(path) ? fs::file_size(path) : 0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;
+}
+
+// Songs are Ogg Vorbis, effects WAV.
+bool isSong(const std::string& name) { return name.rfind("BGM_", 0) == 0 || name.rfind("ME_", 0) == 0; }
+
+WavReader::Sound soundOf(const fs::path& path) {
+    return path.extension() == ".ogg" ? OggReader::decode(bytesOf(path)) : WavReader::decode(bytesOf(path));
 }
 
 Json jsonOf(const fs::path& path) {
@@ -112,11 +121,13 @@ TEST_F(GeneratedAssets, NearLayersJoinWithoutASeam) {
     }
 }
 
-TEST_F(GeneratedAssets, EverySoundIsAWavOfItsCatalogueLength) {
+TEST_F(GeneratedAssets, EverySoundIsReadableAtItsCatalogueLength) {
     ASSERT_GT(catalog_["sounds"].size(), 50u);
     for (auto& [name, entry] : catalog_["sounds"].items()) {
         SCOPED_TRACE(name);
-        const WavReader::Sound sound = WavReader::decode(bytesOf(out_ / entry["file"].get<std::string>()));
+        const fs::path file = entry["file"].get<std::string>();
+        EXPECT_EQ(file.extension(), isSong(name) ? ".ogg" : ".wav");
+        const WavReader::Sound sound = soundOf(out_ / file);
         EXPECT_EQ(sound.channels, 1);
         EXPECT_EQ(sound.sampleRate, 44100);
         EXPECT_EQ(sound.bitsPerSample, 16);
@@ -136,7 +147,7 @@ TEST_F(GeneratedAssets, MusicLoopsJoinWithoutAClick) {
     for (auto& [name, entry] : catalog_["sounds"].items()) {
         if (!entry["loop"].get<bool>()) continue;
         SCOPED_TRACE(name);
-        const std::vector<std::int16_t> s = WavReader::decode(bytesOf(out_ / entry["file"].get<std::string>())).samples;
+        const std::vector<std::int16_t> s = soundOf(out_ / entry["file"].get<std::string>()).samples;
         std::vector<int> steps(s.size() - 1);
         for (size_t i = 1; i < s.size(); ++i) steps[i - 1] = std::abs(s[i] - s[i - 1]);
         // "Typical": the step that 99 % of the steps inside the loop stay under.
@@ -173,7 +184,7 @@ TEST_F(GeneratedAssets, RenderingAgainGivesTheSameBytes) {
     const SoundBook sounds = SoundBook::load(POKOTAMA_SOURCE_DIR "/content/sounds");
     for (const char* name : {"SE_In_Ene_Boss_Destroy", "BGM_In_ThemeTKG"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(WavEncoder::encode(sounds.render(name).samples(), 44100),
+        EXPECT_EQ(AssetGenerator::encodeSound(sounds.render(name).samples(), sounds.isMusic(name)),
                   bytesOf(out_ / catalog_["sounds"][name]["file"].get<std::string>()));
     }
 }

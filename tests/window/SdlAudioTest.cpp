@@ -38,6 +38,7 @@ void writeTone(const fs::path& file) {
 constexpr const char* kSheet = R"({"cues": {
     "SE_Beep": {"category": "SE", "sound": "Beep", "length": 0.5},
     "BGM_Loop": {"category": "BGM", "sound": "Beep", "length": 0.5, "loop": true},
+    "BGM_Song": {"category": "BGM", "sound": "Song", "length": 16, "loop": true},
     "SE_Gone": {"category": "SE", "sound": "Gone", "length": 0.3},
     "PauseLoop": {"category": "BGM", "action": "pause", "targets": ["BGM_Loop"], "fade": 0.2},
     "ResumeLoop": {"category": "BGM", "action": "resume", "targets": ["BGM_Loop"], "fade": 0.2}}})";
@@ -82,6 +83,42 @@ TEST_F(SdlAudioTest, CuePlaysOnAChannelForItsLengthAtItsCategoryVolume) {
     EXPECT_EQ(audio->status(h), CueStatus::Removed);
     EXPECT_EQ(volume(h), -1);
     EXPECT_EQ(audio->output().voiceCount(), 0u);
+}
+
+TEST_F(SdlAudioTest, LettingGoKeepsWhatIsNamedOrPlayingAndReloadsTheRestWhenAsked) {
+    const CueHandle effect = audio->play(se, "SE_Beep");
+    EXPECT_EQ(audio->output().loadedCount(), 1u);
+    audio->releaseExcept({});
+    EXPECT_EQ(audio->output().loadedCount(), 1u) << "still sounding";
+    audio->update(0.6f);
+    EXPECT_EQ(audio->status(effect), CueStatus::Removed);
+    audio->releaseExcept({"PauseLoop"});
+    EXPECT_EQ(audio->output().loadedCount(), 1u) << "an action cue keeps the sounds it acts on";
+    audio->releaseExcept({"SE_Gone"});
+    EXPECT_EQ(audio->output().loadedCount(), 0u);
+    const CueHandle again = audio->play(se, "SE_Beep");
+    EXPECT_EQ(audio->status(again), CueStatus::Playing);
+    EXPECT_EQ(audio->output().voiceCount(), 1u) << "loaded again and heard";
+    EXPECT_EQ(audio->output().loadedCount(), 1u);
+}
+
+TEST_F(SdlAudioTest, SongsPlayFromTheirFilesWithoutBeingHeldDecoded) {
+    fs::copy_file(fs::path(POKOTAMA_BINARY_DIR) / "assets" / "sounds" / "BGM_In_Result_A.ogg", assets / "sounds" / "Song.ogg");
+    std::ofstream(assets / "catalog.json") << R"({"sprites": {}, "sounds": {"Beep": {"file": "sounds/Beep.wav"},
+        "Song": {"file": "sounds/Song.ogg"}}})";
+    catalog = engine::AssetCatalog::load(assets);
+    const CueHandle song = audio->play(bgm, "BGM_Song");
+    EXPECT_EQ(audio->status(song), CueStatus::Playing);
+    EXPECT_EQ(audio->output().voiceCount(), 1u);
+    EXPECT_EQ(audio->output().loadedCount(), 0u);
+    audio->setCategoryVolume("BGM", 0.5f);
+    EXPECT_EQ(volume(song), 64);
+    SDL_Delay(50);  // the device pulls some of it
+    audio->stopPlayer(bgm);
+    EXPECT_EQ(audio->output().voiceCount(), 0u);
+    const CueHandle again = audio->play(bgm, "BGM_Song");
+    EXPECT_EQ(audio->output().voiceCount(), 1u) << "a stopped song starts again";
+    EXPECT_EQ(audio->status(again), CueStatus::Playing);
 }
 
 TEST_F(SdlAudioTest, SeveralCuesAtOnceOnOnePlayer) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -14,11 +15,15 @@
 #include "tools/assetgen/Catalog.hpp"
 #include "tools/assetgen/PngEncoder.hpp"
 #include "tools/assetgen/SoundBook.hpp"
+#include "tools/assetgen/VorbisEncoder.hpp"
 #include "tools/assetgen/WavEncoder.hpp"
 
 namespace assetgen {
 
 namespace {
+
+// Songs are long and heard under effects; this keeps them small with little to hear.
+constexpr float kMusicQuality = 0.1f;
 
 // Returns true when the file was (re)written.
 bool writeIfChanged(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -63,19 +68,43 @@ void runAll(const std::vector<std::function<void()>>& tasks, unsigned jobs) {
     if (failure) std::rethrow_exception(failure);
 }
 
+// Pictures and sounds no recipe makes any more (an older build's) go, so the folder holds only
+// what the catalog lists.
+void removeStale(const std::filesystem::path& outDir, const std::set<std::string>& made) {
+    for (const char* folder : {"sprites", "sounds"}) {
+        if (!std::filesystem::is_directory(outDir / folder)) continue;
+        std::vector<std::filesystem::path> stale;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(outDir / folder))
+            if (entry.is_regular_file() && !made.count(entry.path().lexically_relative(outDir).generic_string()))
+                stale.push_back(entry.path());
+        for (const auto& path : stale) std::filesystem::remove(path);
+    }
+}
+
 }  // namespace
+
+std::string AssetGenerator::soundFileName(const std::string& name, bool music) {
+    return "sounds/" + name + (music ? ".ogg" : ".wav");
+}
+
+std::vector<std::uint8_t> AssetGenerator::encodeSound(const std::vector<float>& samples, bool music) {
+    return music ? VorbisEncoder::encode(samples, SampleBuffer::kSampleRate, kMusicQuality)
+                 : WavEncoder::encode(samples, SampleBuffer::kSampleRate);
+}
 
 AssetGenerator::Report AssetGenerator::run(unsigned jobs) const {
     const ArtBook art = ArtBook::load(contentDir_ / "art");
     const SoundBook sounds = SoundBook::load(contentDir_ / "sounds");
 
     Catalog catalog;
+    std::set<std::string> made;
     std::atomic<int> written{0};
     std::vector<std::function<void()>> tasks;
     for (const std::string& name : art.spriteNames()) {
         const SpriteInfo info = art.info(name);
         const std::string file = "sprites/" + name + ".png";
         catalog.addSprite(info, file);
+        made.insert(file);
         tasks.push_back([&, name, file, info] {
             const Image image = art.render(name);
             const std::vector<std::uint8_t> rgba = image.toRgba8(info.wrapX);
@@ -84,15 +113,18 @@ AssetGenerator::Report AssetGenerator::run(unsigned jobs) const {
     }
     std::mutex catalogLock;
     for (const std::string& name : sounds.soundNames()) {
-        tasks.push_back([&, name] {
+        const bool music = sounds.isMusic(name);
+        const std::string file = soundFileName(name, music);
+        made.insert(file);
+        tasks.push_back([&, name, music, file] {
             const SampleBuffer samples = sounds.render(name);
-            const std::string file = "sounds/" + name + ".wav";
-            if (writeIfChanged(outDir_ / file, WavEncoder::encode(samples.samples(), SampleBuffer::kSampleRate))) ++written;
+            if (writeIfChanged(outDir_ / file, encodeSound(samples.samples(), music))) ++written;
             std::lock_guard<std::mutex> guard(catalogLock);
             catalog.addSound(name, file, samples.size(), SampleBuffer::kSampleRate, samples.circular());
         });
     }
     runAll(tasks, jobs);
+    removeStale(outDir_, made);
 
     const std::string text = catalog.json().dump(1) + "\n";
     if (writeIfChanged(outDir_ / "catalog.json", std::vector<std::uint8_t>(text.begin(), text.end()))) ++written;

@@ -1,11 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
 // Builds every sprite and sound of the content recipes into an output folder:
-// sprites/<name>.png, sounds/<name>.wav and catalog.json. Files whose bytes did not change are
+// sprites/<name>.png, sounds/<name>.ogg for songs and .wav for effects, and catalog.json. Files whose bytes did not change are
 // left alone, so that their timestamps only move when the picture or sound does.
 class AssetGenerator {
 public:
@@ -20,6 +22,9 @@ public:
 
     // Throws RecipeError for a bad recipe and std::runtime_error when a file cannot be written.
     Report run(unsigned jobs) const;
+    // A sound's file: songs as Ogg Vorbis, short effects as they are (WAV).
+    static std::string soundFileName(const std::string& name, bool music);
+    static std::vector<std::uint8_t> encodeSound(const std::vector<float>& samples, bool music);
 
 private:
     std::filesystem::path contentDir_;

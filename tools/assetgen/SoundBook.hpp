@@ -24,6 +24,8 @@ public:
 
     const std::vector<std::string>& soundNames() const { return order_; }
     bool contains(const std::string& name) const { return recipes_.count(name) > 0; }
+    // Songs, as against short effects.
+    bool isMusic(const std::string& name) const { return recipes_.at(name).music; }
     SampleBuffer render(const std::string& name) const;
 
 private:

@@ -1,54 +1,64 @@
 #include "tools/assetgen/WavEncoder.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <sndfile.h>
 
 namespace assetgen {
 
 namespace {
 
-// Little-endian writer into a buffer sized up front.
-class ByteWriter {
-public:
-    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-    void number(std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out_[at_++] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-    void tag(const char* fourCharacters) {
-        std::memcpy(&out_[at_], fourCharacters, 4);
-        at_ += 4;
-    }
+// A file in memory for libsndfile, which seeks back to finish the header.
+struct MemoryFile {
+    std::vector<std::uint8_t> bytes;
+    sf_count_t at = 0;
 
-private:
-    std::vector<std::uint8_t>& out_;
-    size_t at_ = 0;
+    static MemoryFile& of(void* self) { return *static_cast<MemoryFile*>(self); }
+    static sf_count_t length(void* self) { return static_cast<sf_count_t>(of(self).bytes.size()); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        MemoryFile& f = of(self);
+        const sf_count_t base = whence == SEEK_CUR ? f.at : whence == SEEK_END ? length(self) : 0;
+        f.at = std::max<sf_count_t>(0, base + offset);
+        return f.at;
+    }
+    static sf_count_t read(void* to, sf_count_t count, void* self) {
+        MemoryFile& f = of(self);
+        const sf_count_t n = std::clamp<sf_count_t>(length(self) - f.at, 0, count);
+        std::memcpy(to, f.bytes.data() + f.at, static_cast<size_t>(n));
+        f.at += n;
+        return n;
+    }
+    static sf_count_t write(const void* from, sf_count_t count, void* self) {
+        MemoryFile& f = of(self);
+        if (f.at + count > length(self)) f.bytes.resize(static_cast<size_t>(f.at + count));
+        std::memcpy(f.bytes.data() + f.at, from, static_cast<size_t>(count));
+        f.at += count;
+        return count;
+    }
+    static sf_count_t tell(void* self) { return of(self).at; }
 };
 
 }  // namespace
 
 std::vector<std::uint8_t> WavEncoder::encode(const std::vector<float>& samples, int sampleRate) {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out(44 + static_cast<size_t>(dataBytes));
-    ByteWriter w(out);
-    w.tag("RIFF");
-    w.number(36 + dataBytes, 4);
-    w.tag("WAVE");
-    w.tag("fmt ");
-    w.number(16, 4);
-    w.number(1, 2);  // PCM
-    w.number(1, 2);  // mono
-    w.number(static_cast<std::uint32_t>(sampleRate), 4);
-    w.number(static_cast<std::uint32_t>(sampleRate * 2), 4);
-    w.number(2, 2);   // bytes per frame
-    w.number(16, 2);  // bits per sample
-    w.tag("data");
-    w.number(dataBytes, 4);
-    for (float s : samples) {
-        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        w.number(static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))), 2);
-    }
-    return out;
+    SF_VIRTUAL_IO io{MemoryFile::length, MemoryFile::seek, MemoryFile::read, MemoryFile::write, MemoryFile::tell};
+    SF_INFO format{};
+    format.samplerate = sampleRate;
+    format.channels = 1;
+    format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    MemoryFile file;
+    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &format, &file);
+    if (!sound) throw std::runtime_error(std::string("libsndfile cannot write a WAV: ") + sf_strerror(nullptr));
+    // Loud peaks stop at full scale instead of wrapping round.
+    sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const auto count = static_cast<sf_count_t>(samples.size());
+    const bool complete = sf_write_float(sound, samples.data(), count) == count;
+    sf_close(sound);
+    if (!complete) throw std::runtime_error("libsndfile wrote only part of a WAV");
+    return std::move(file.bytes);
 }
 
 }  // namespace assetgen

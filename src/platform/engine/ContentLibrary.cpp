@@ -79,8 +79,14 @@ public:
     }
     Call parseCall(const nlohmann::json& j) override { return lib_.parseCall(j, *this); }
     bool templateExists(const std::string& name) override { return lib_.templateExists(name); }
-    bool spriteExists(const std::string& name) override { return lib_.spriteExists(name); }
-    bool cueExists(const std::string& name) override { return lib_.cueExists(name); }
+    bool spriteExists(const std::string& name) override {
+        lib_.spritesNamed_.insert(name);
+        return lib_.spriteExists(name);
+    }
+    bool cueExists(const std::string& name) override {
+        lib_.cuesNamed_.insert(name);
+        return lib_.cueExists(name);
+    }
     AssetRef asset(const std::string& kind, const std::string& name) override {
         return lib_.asset(kind, name);
     }
@@ -250,6 +256,9 @@ void ContentLibrary::loadScene(World& world, const std::string& name) {
     const std::string file = "scenes/" + name + ".json";
     if (!sceneExists(name)) throw ContentError(file, "", "", "no scene \"" + name + "\"");
     const nlohmann::json scene = parseFile(file);
+    spritesNamed_.clear();
+    cuesNamed_.clear();
+    ++scenesLoaded_;
     FileContext ctx(*this, &world, file);
     try {
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())

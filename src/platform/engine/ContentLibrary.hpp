@@ -54,6 +54,13 @@ public:
 
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
+    // The sprites and cues named by what was built since the last scene began loading (its
+    // objects and the templates made in it since): what the scene in play uses.
+    const std::set<std::string>& spritesNamed() const { return spritesNamed_; }
+    const std::set<std::string>& cuesNamed() const { return cuesNamed_; }
+    // Scenes loaded so far, so that whoever keeps assets sees a scene change.
+    unsigned scenesLoaded() const { return scenesLoaded_; }
+
 private:
     class FileContext;
     // A file's text: given text first, then the file under the content folder.
@@ -71,6 +78,9 @@ private:
     std::map<std::string, AssetRef> assets_;
     std::optional<std::set<std::string>> spriteNames_;
     std::optional<std::set<std::string>> cueNames_;
+    std::set<std::string> spritesNamed_;
+    std::set<std::string> cuesNamed_;
+    unsigned scenesLoaded_ = 0;
 };
 
 }  // namespace engine

@@ -2,75 +2,105 @@
 
 #include <algorithm>
 
-#include <box2d/box2d.h>
-
 #include "platform/engine/World.hpp"
 
 namespace engine {
 namespace {
-b2Vec2 toB2(Vec3 v) { return {v.x, v.y}; }
-template <class T>
-void eraseValue(std::vector<T*>& v, T* x) {
-    v.erase(std::remove(v.begin(), v.end(), x), v.end());
-}
+// Boxes keep the thin rounded rim their corners have always had when meeting other shapes.
+constexpr float kBoxRim = 0.01f;
+constexpr float kSmallestExtent = 0.001f;
 }  // namespace
 
-// Box2D forbids changing the world inside its callbacks, so contacts are only recorded here.
-class PhysicsWorld::Listener : public b2ContactListener {
-public:
-    explicit Listener(std::vector<Contact>& out) : out_(out) {}
-    void BeginContact(b2Contact* contact) override {
-        auto* a = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
-        auto* b = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
-        if (!a || !b) return;
-        out_.push_back({a->gameObject().handle(), b->gameObject().handle()});
-    }
+template <class T>
+void PhysicsWorld::enlist(std::vector<T*>& list, T* item) {
+    item->index_ = list.size();
+    list.push_back(item);
+}
 
-private:
-    std::vector<Contact>& out_;
-};
+template <class T>
+void PhysicsWorld::unlist(std::vector<T*>& list, T* item) {
+    T* last = list.back();
+    list[item->index_] = last;
+    last->index_ = item->index_;
+    list.pop_back();
+}
 
-PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(contacts_)) {
+PhysicsWorld::PhysicsWorld() {
     for (auto& m : masks_) m = 0xFFFF;
-    world_->SetAllowSleeping(false);
-    // Everything is a sensor: no body ever needs time-of-impact solving.
-    world_->SetContinuousPhysics(false);
-    world_->SetContactListener(listener_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Components may outlive this world during teardown; cut their links first.
-    for (auto* b : bodies_) b->body_ = nullptr;
-    for (auto* c : staticColliders_) c->staticBody_ = nullptr;
-    world_->SetContactListener(nullptr);
+    for (auto* b : bodies_) b->registered_ = false;
+    for (auto* c : colliders_) c->joined_ = false;
 }
 
 void PhysicsWorld::step(float dt) {
+    syncBodies();
+    findContacts();
+    moveBodies(dt);
+}
+
+void PhysicsWorld::syncBodies() {
     for (auto* b : bodies_) {
-        if (!b->body_ || !b->body_->IsEnabled()) continue;
-        Transform& t = b->transform();
-        if (t.version() != b->syncedVersion_ || b->gameObject().parent())
-            b->body_->SetTransform(toB2(t.position()), t.rotation() * kDegToRad);
+        if (!b->moving_) continue;
+        if (b->transform().version() != b->syncedVersion_ || b->gameObject().parent()) b->placeAtTransform();
     }
-    for (auto* c : staticColliders_) {
-        if (!c->staticBody_) continue;
-        const Vec3 p = c->transform().position();
-        const b2Vec2 at = c->staticBody_->GetPosition();
-        if (at.x != p.x || at.y != p.y) c->staticBody_->SetTransform(toB2(p), c->transform().rotation() * kDegToRad);
+}
+
+void PhysicsWorld::findContacts() {
+    proxies_.clear();
+    proxyColliders_.clear();
+    for (auto* c : colliders_) {
+        Vec2 at;
+        float radians;
+        if (c->body_) {
+            if (!c->body_->moving_) continue;
+            at = c->body_->position_;
+            radians = c->body_->radians_;
+        } else {
+            const Transform& t = c->transform();
+            at = t.position().xy();
+            radians = t.rotation() * kDegToRad;
+        }
+        const PlacedShape placed = PlacedShape::at(c->shape_, at, radians);
+        proxies_.push_back({placed, placed.bounds(), static_cast<std::uint16_t>(1u << c->layer_), masks_[c->layer_],
+                            c->body_});
+        proxyColliders_.push_back(c);
     }
-    world_->Step(dt, 4, 2);
+    grid_.findPairs(proxies_, pairs_);
+
+    found_.clear();
+    for (const auto& [i, j] : pairs_) {
+        Collider2D* a = proxyColliders_[i];
+        Collider2D* b = proxyColliders_[j];
+        if (a->serial_ > b->serial_) std::swap(a, b);
+        found_.push_back({{a->serial_, b->serial_}, a, b});
+    }
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.touch < y.touch; });
+
+    // A begin-contact is a touch of this step that the last step did not have.
+    nextTouching_.clear();
+    auto last = touching_.begin();
+    for (const auto& f : found_) {
+        nextTouching_.push_back(f.touch);
+        while (last != touching_.end() && *last < f.touch) ++last;
+        if (last != touching_.end() && *last == f.touch) continue;
+        contacts_.push_back({f.a->gameObject().handle(), f.b->gameObject().handle()});
+    }
+    std::swap(touching_, nextTouching_);
+}
+
+void PhysicsWorld::moveBodies(float dt) {
     for (auto* b : bodies_) {
-        if (!b->body_ || !b->body_->IsEnabled()) continue;
-        const b2Vec2 v = b->body_->GetLinearVelocity();
-        b->velocity_ = {v.x, v.y};
-        if (v.x == 0 && v.y == 0) {
+        if (!b->moving_) continue;
+        if (b->velocity_.x == 0 && b->velocity_.y == 0) {
             b->syncedVersion_ = b->transform().version();
             continue;
         }
-        const b2Vec2 p = b->body_->GetPosition();
+        b->position_ += b->velocity_ * dt;
         Transform& t = b->transform();
-        t.setPosition({p.x, p.y, t.position().z});
+        t.setPosition({b->position_.x, b->position_.y, t.position().z});
         b->syncedVersion_ = t.version();
     }
 }
@@ -82,15 +112,6 @@ void PhysicsWorld::setLayersTouch(int a, int b, bool touch) {
     };
     set(masks_[a], b);
     set(masks_[b], a);
-    // Colliders that exist already follow the new matrix.
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            int category = 0;
-            while (category < kLayers - 1 && !(filter.categoryBits >> category & 1u)) ++category;
-            filter.maskBits = masks_[category];
-            f->SetFilterData(filter);
-        }
 }
 
 bool PhysicsWorld::layersTouch(int a, int b) const {
@@ -118,56 +139,48 @@ void PhysicsWorld::deliverContacts() {
 Body2D::~Body2D() { onDestroy(); }
 
 void Body2D::onCreate() {
-    auto& physics = world().physics();
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.gravityScale = 0;
-    def.fixedRotation = true;
-    def.enabled = false;
-    def.position = toB2(transform().position());
-    body_ = physics.box2d().CreateBody(&def);
-    physics.bodies_.push_back(this);
-    // Colliders added before this body rest on static bodies of their own; move them here.
+    placeAtTransform();
+    PhysicsWorld::enlist(world().physics().bodies_, this);
+    registered_ = true;
+    // Colliders added before this body rest where their transform is; move them onto it.
     for (const auto& c : gameObject().components()) {
         auto* col = dynamic_cast<Collider2D*>(c.get());
-        if (!col || !col->staticBody_) continue;
-        col->release();
-        if (col->isActiveAndEnabled()) col->onEnable();
+        if (!col || !col->joined_ || col->body_) continue;
+        col->leave();
+        if (col->isActiveAndEnabled()) col->join();
     }
+}
+
+void Body2D::placeAtTransform() {
+    position_ = transform().position().xy();
+    radians_ = transform().rotation() * kDegToRad;
+    syncedVersion_ = transform().version();
 }
 
 void Body2D::applyEnabled() {
-    if (!body_) return;
+    if (!registered_) return;
     const bool on = simulated_ && gameObject().activeInHierarchy() && enabled();
-    if (on && !body_->IsEnabled()) {
-        body_->SetTransform(toB2(transform().position()), transform().rotation() * kDegToRad);
-        syncedVersion_ = transform().version();
+    if (on && !moving_) {
+        placeAtTransform();
+        // Back in the world, what it overlaps is touched anew.
+        auto& physics = world().physics();
+        for (const auto& c : gameObject().components())
+            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->body_ == this) col->serial_ = physics.nextSerial_++;
     }
-    body_->SetEnabled(on);
-    if (on) body_->SetLinearVelocity({velocity_.x, velocity_.y});
+    moving_ = on;
 }
 
 void Body2D::onEnable() { applyEnabled(); }
-void Body2D::onDisable() {
-    if (body_) body_->SetEnabled(false);
-}
+void Body2D::onDisable() { moving_ = false; }
 
 void Body2D::onDestroy() {
-    if (!body_) return;
-    auto& physics = world().physics();
-    // Colliders resting on this body lose their fixtures with it.
+    if (!registered_) return;
+    // Colliders resting on this body leave the world with it.
     for (const auto& c : gameObject().components())
-        if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && !col->staticBody_) col->fixture_ = nullptr;
-    physics.box2d().DestroyBody(body_);
-    eraseValue(physics.bodies_, this);
-    body_ = nullptr;
-}
-
-Vec2 Body2D::velocity() const { return velocity_; }
-
-void Body2D::setVelocity(Vec2 v) {
-    velocity_ = v;
-    if (body_ && body_->IsEnabled()) body_->SetLinearVelocity({v.x, v.y});
+        if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->joined_ && col->body_ == this) col->leave();
+    PhysicsWorld::unlist(world().physics().bodies_, this);
+    registered_ = false;
+    moving_ = false;
 }
 
 void Body2D::setSimulated(bool on) {
@@ -177,47 +190,31 @@ void Body2D::setSimulated(bool on) {
 
 // --- Colliders ------------------------------------------------------------------------------
 
-Collider2D::~Collider2D() { release(); }
+Collider2D::~Collider2D() { leave(); }
 
 void Collider2D::onEnable() {
-    if (fixture_) return;
+    if (!joined_) join();
+}
+
+void Collider2D::join() {
     auto& physics = world().physics();
-    b2Body* body = nullptr;
-    if (auto* rb = get<Body2D>(); rb && rb->body()) {
-        body = rb->body();
-    } else {
-        if (!staticBody_) {
-            b2BodyDef def;
-            def.type = b2_staticBody;
-            def.position = toB2(transform().position());
-            def.angle = transform().rotation() * kDegToRad;
-            staticBody_ = physics.box2d().CreateBody(&def);
-            physics.staticColliders_.push_back(this);
-        }
-        body = staticBody_;
-    }
+    auto* rb = get<Body2D>();
+    body_ = rb && rb->registered_ ? rb : nullptr;
     const Vec3 s = transform().lossyScale();
-    addShape(*body, {std::abs(s.x), std::abs(s.y)});
+    shape_ = shape({std::abs(s.x), std::abs(s.y)});
+    serial_ = physics.nextSerial_++;
+    PhysicsWorld::enlist(physics.colliders_, this);
+    joined_ = true;
 }
 
-void Collider2D::attachFixture(b2Body& body, const void* shape) {
-    b2FixtureDef def;
-    def.shape = static_cast<const b2Shape*>(shape);
-    def.isSensor = true;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    def.filter.categoryBits = static_cast<std::uint16_t>(1u << layer_);
-    def.filter.maskBits = world().physics().masks_[layer_];
-    fixture_ = body.CreateFixture(&def);
+void Collider2D::leave() {
+    if (!joined_) return;
+    PhysicsWorld::unlist(world().physics().colliders_, this);
+    joined_ = false;
+    body_ = nullptr;
 }
 
-void Collider2D::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, PhysicsWorld::kLayers - 1);
-    if (!fixture_) return;
-    b2Filter filter = fixture_->GetFilterData();
-    filter.categoryBits = static_cast<std::uint16_t>(1u << layer_);
-    filter.maskBits = world().physics().masks_[layer_];
-    fixture_->SetFilterData(filter);
-}
+void Collider2D::setLayer(int layer) { layer_ = std::clamp(layer, 0, PhysicsWorld::kLayers - 1); }
 
 void Collider2D::setOffset(Vec2 offset) {
     offset_ = offset;
@@ -225,13 +222,13 @@ void Collider2D::setOffset(Vec2 offset) {
 }
 
 void Collider2D::reshape() {
-    if (!fixture_) return;
-    b2Body* body = fixture_->GetBody();
-    body->DestroyFixture(fixture_);
-    fixture_ = nullptr;
-    const Vec3 s = transform().lossyScale();
-    addShape(*body, {std::abs(s.x), std::abs(s.y)});
+    if (!joined_) return;
+    leave();
+    join();
 }
+
+void Collider2D::onDisable() { leave(); }
+void Collider2D::onDestroy() { leave(); }
 
 void BoxCollider::setSize(Vec2 size) {
     size_ = size;
@@ -243,39 +240,18 @@ void CircleCollider::setRadius(float radius) {
     reshape();
 }
 
-void Collider2D::onDisable() {
-    if (!fixture_) return;
-    fixture_->GetBody()->DestroyFixture(fixture_);
-    fixture_ = nullptr;
+TriggerShape BoxCollider::shape(Vec2 scale) const {
+    return {TriggerShape::Kind::Box,
+            {offset_.x * scale.x, offset_.y * scale.y},
+            {std::max(size_.x * scale.x, kSmallestExtent) / 2, std::max(size_.y * scale.y, kSmallestExtent) / 2},
+            kBoxRim};
 }
 
-void Collider2D::onDestroy() { release(); }
-
-void Collider2D::release() {
-    if (fixture_) {
-        fixture_->GetBody()->DestroyFixture(fixture_);
-        fixture_ = nullptr;
-    }
-    if (staticBody_) {
-        auto& physics = world().physics();
-        physics.box2d().DestroyBody(staticBody_);
-        eraseValue(physics.staticColliders_, this);
-        staticBody_ = nullptr;
-    }
-}
-
-void BoxCollider::addShape(b2Body& body, Vec2 scale) {
-    b2PolygonShape shape;
-    shape.SetAsBox(std::max(size_.x * scale.x, 0.001f) / 2, std::max(size_.y * scale.y, 0.001f) / 2,
-                   {offset_.x * scale.x, offset_.y * scale.y}, 0);
-    attachFixture(body, &shape);
-}
-
-void CircleCollider::addShape(b2Body& body, Vec2 scale) {
-    b2CircleShape shape;
-    shape.m_radius = std::max(radius_ * std::max(scale.x, scale.y), 0.001f);
-    shape.m_p = {offset_.x * scale.x, offset_.y * scale.y};
-    attachFixture(body, &shape);
+TriggerShape CircleCollider::shape(Vec2 scale) const {
+    return {TriggerShape::Kind::Circle,
+            {offset_.x * scale.x, offset_.y * scale.y},
+            {},
+            std::max(radius_ * std::max(scale.x, scale.y), kSmallestExtent)};
 }
 
 }  // namespace engine

@@ -1,28 +1,26 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Handle.hpp"
 #include "platform/engine/Math.hpp"
-
-class b2Body;
-class b2Fixture;
-class b2World;
+#include "platform/engine/TriggerGrid.hpp"
+#include "platform/engine/TriggerProxy.hpp"
+#include "platform/engine/TriggerShape.hpp"
 
 namespace engine {
 
 class Collider2D;
 class World;
 
-// A moving body: dynamic, no gravity, rotation driven by the transform. Every object that moves
-// and must touch something carries one.
+// A moving body: no gravity, rotation driven by the transform. Every object that moves and must
+// touch something carries one.
 class Body2D : public Component {
 public:
     ~Body2D() override;
-    Vec2 velocity() const;
-    void setVelocity(Vec2 v);
+    Vec2 velocity() const { return velocity_; }
+    void setVelocity(Vec2 v) { velocity_ = v; }
     bool simulated() const { return simulated_; }
     void setSimulated(bool on);
 
@@ -31,19 +29,23 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    b2Body* body() const { return body_; }
-
 private:
     friend class PhysicsWorld;
+    friend class Collider2D;
     void applyEnabled();
+    void placeAtTransform();
 
-    b2Body* body_ = nullptr;
+    Vec2 position_{};
+    float radians_ = 0;
     Vec2 velocity_{};
     bool simulated_ = true;
+    bool registered_ = false;
+    bool moving_ = false;  // simulated, active and enabled: it moves and touches
+    std::size_t index_ = 0;
     unsigned syncedVersion_ = ~0u;
 };
 
-// A trigger shape. Without a Body2D on its object it rests on a static body of its own.
+// A trigger shape. Without a Body2D on its object it rests where its transform is.
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
@@ -58,19 +60,24 @@ public:
     void onDestroy() override;
 
 protected:
-    virtual void addShape(b2Body& body, Vec2 scale) = 0;
-    void attachFixture(b2Body& body, const void* shape);
-    // Gives an existing fixture the new shape; a collider not yet in the world takes it later.
+    // The shape at the object's present scale.
+    virtual TriggerShape shape(Vec2 scale) const = 0;
+    // Gives a collider in the world its new shape at once; one not yet in the world takes it later.
     void reshape();
     Vec2 offset_{};
 
 private:
     friend class PhysicsWorld;
     friend class Body2D;
-    void release();
+    void join();
+    void leave();
 
-    b2Fixture* fixture_ = nullptr;
-    b2Body* staticBody_ = nullptr;
+    TriggerShape shape_{};
+    Body2D* body_ = nullptr;  // what it rests on; none: its own transform
+    bool joined_ = false;
+    std::size_t index_ = 0;
+    // Renewed whenever it (re)enters the world, so touching again after that is a new contact.
+    std::uint64_t serial_ = 0;
     int layer_ = 0;
 };
 
@@ -80,7 +87,7 @@ public:
     void setSize(Vec2 size);
 
 protected:
-    void addShape(b2Body& body, Vec2 scale) override;
+    TriggerShape shape(Vec2 scale) const override;
 
 private:
     Vec2 size_{1, 1};
@@ -92,13 +99,14 @@ public:
     void setRadius(float radius);
 
 protected:
-    void addShape(b2Body& body, Vec2 scale) override;
+    TriggerShape shape(Vec2 scale) const override;
 
 private:
     float radius_ = 0.5f;
 };
 
-// The Box2D world of a game world and the begin-contacts of each step.
+// Moves the bodies of a game world and finds the begin-contacts of its triggers each step.
+// Nothing is ever solved: every collider is a trigger.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -106,16 +114,15 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Moves bodies to their transforms, steps, moves transforms to the bodies.
+    // Takes the bodies from their transforms, finds the contacts where things are, then moves the
+    // bodies on and the transforms with them.
     void step(float dt);
     // Delivers the begin-contacts found by the last step to both objects.
     void deliverContacts();
 
-    b2World& box2d() { return *world_; }
-
     static constexpr int kLayers = 16;
-    // Pairs of layers that never touch. Box2D then makes no contact for them at all, which keeps
-    // crowds of things that cannot meet (enemy and enemy) cheap.
+    // Pairs of layers that never touch; they are never even tried, which keeps crowds of things
+    // that cannot meet (enemy and enemy) cheap.
     void setLayersTouch(int a, int b, bool touch);
     bool layersTouch(int a, int b) const;
 
@@ -125,13 +132,35 @@ private:
     struct Contact {
         Handle a, b;
     };
-    class Listener;
+    struct Touch {
+        std::uint64_t lo, hi;  // serials of the two colliders
+        auto operator<=>(const Touch&) const = default;
+    };
+    struct Found {
+        Touch touch;
+        Collider2D* a;
+        Collider2D* b;
+    };
 
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<Listener> listener_;
+    void syncBodies();
+    void findContacts();
+    void moveBodies(float dt);
+    template <class T>
+    static void enlist(std::vector<T*>& list, T* item);
+    template <class T>
+    static void unlist(std::vector<T*>& list, T* item);
+
     std::vector<Body2D*> bodies_;
-    std::vector<Collider2D*> staticColliders_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<TriggerProxy> proxies_;
+    std::vector<Collider2D*> proxyColliders_;
+    std::vector<TriggerGrid::Pair> pairs_;
+    std::vector<Found> found_;
+    std::vector<Touch> touching_;  // sorted; the touches of the last step
+    std::vector<Touch> nextTouching_;
     std::vector<Contact> contacts_;
+    TriggerGrid grid_;
+    std::uint64_t nextSerial_ = 1;
     std::uint16_t masks_[kLayers];
 };
 

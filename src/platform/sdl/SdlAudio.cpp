@@ -38,6 +38,19 @@ float SdlAudio::dimOf(CuePlayerId player) const {
     return level;
 }
 
+void SdlAudio::releaseExcept(const std::set<std::string>& keepCues) {
+    std::set<std::string> sounds;
+    for (const std::string& name : keepCues) {
+        const Cue* cue = sheet().find(name);
+        if (!cue) continue;
+        if (!cue->sound.empty()) sounds.insert(cue->sound);
+        // An action cue (pause, resume, stop) acts on the sounds of its targets.
+        for (const std::string& target : cue->targets)
+            if (const Cue* t = sheet().find(target); t && !t->sound.empty()) sounds.insert(t->sound);
+    }
+    output_.releaseExcept(sounds);
+}
+
 void SdlAudio::forgetEnded() {
     std::erase_if(voicePlayers_, [this](const auto& e) { return status(CueHandle{e.first}) == CueStatus::Removed; });
 }

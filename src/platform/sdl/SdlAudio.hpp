@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/engine/audio/CueEngine.hpp"
@@ -22,6 +23,8 @@ public:
     void destroyPlayer(CuePlayerId player) override;
 
     const SdlMixerOutput& output() const { return output_; }
+    // Lets go of the sounds of every cue not in keep, unless they are playing.
+    void releaseExcept(const std::set<std::string>& keepCues);
 
 private:
     float dimOf(CuePlayerId player) const;

@@ -27,6 +27,7 @@
 #include "platform/services/backend/HttpBackend.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
 #include "platform/sdl/FrameStats.hpp"
+#include "platform/sdl/SceneAssets.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlClipboard.hpp"
 #include "platform/sdl/SdlInput.hpp"
@@ -80,7 +81,8 @@ struct SdlGame::Parts {
           audio(loadCueSheet(o.contentDir), catalog),
           content(o.contentDir),
           renderer(window, sprites, texts, &capture),
-          input(window.window()) {}
+          input(window.window()),
+          sceneAssets(content, sprites, &audio) {}
 
     GameConfig config;
     AssetCatalog catalog;
@@ -101,6 +103,7 @@ struct SdlGame::Parts {
     services::TestAdService ads{world};  // after the world: it builds its overlay there
     SdlRenderer renderer;
     SdlInput input;
+    SceneAssets sceneAssets;
     // A replay plays on stand-ins, so the player's own data stays as it was.
     struct ReplayStandIns {
         explicit ReplayStandIns(World& w) : backend(nlohmann::json::object(), [&w](std::function<void()> fn) { w.post(std::move(fn)); }) {}
@@ -213,6 +216,7 @@ int SdlGame::run() {
 int SdlGame::runWindow() {
     Parts& p = *parts_;
     FrameStats stats(kStatsFrames);
+    bool firstShown = false;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     while (!p.input.quitRequested() && !quit_) {
@@ -222,8 +226,14 @@ int SdlGame::runWindow() {
         last = begin;
         if (!p.player) p.world.tick(dt);
         else if (!p.player->step()) break;
+        p.sceneAssets.afterFrame();
         p.input.syncTextEntry(p.world);
-        if (options_.stats) stats.add(dt, std::chrono::duration<float>(Clock::now() - begin).count());
+        if (options_.stats) {
+            // The moment the first picture is up, for measuring the start from outside.
+            if (!firstShown) Log::info("[Stats] first frame shown");
+            firstShown = true;
+            stats.add(dt, std::chrono::duration<float>(Clock::now() - begin).count());
+        }
 
         // Sleep to the next frame's time; a late frame starts the count afresh rather than racing.
         const int fps = p.world.time().targetFrameRate();
@@ -248,6 +258,7 @@ int SdlGame::runScreenshot() {
         const Clock::time_point begin = Clock::now();
         if (!p.player) p.world.tick(kScreenshotFrame);
         else if (!p.player->step()) break;
+        p.sceneAssets.afterFrame();
         if (options_.stats) stats.add(kScreenshotFrame, std::chrono::duration<float>(Clock::now() - begin).count());
     }
     if (!std::filesystem::exists(options_.screenshot, ec)) {

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
+#include "platform/sdl/SongStream.hpp"
 
 namespace engine {
 namespace {
 
 constexpr int kFirstChannels = 32;
+constexpr std::size_t kSilenceBytes = 4096;
+
+void fillFromSong(int, void* stream, int bytes, void* song) { static_cast<SongStream*>(song)->fill(stream, bytes); }
+void closeSong(int, void* song) { delete static_cast<SongStream*>(song); }
 
 }  // namespace
 
@@ -28,6 +34,13 @@ SdlMixerOutput::SdlMixerOutput(const AssetCatalog& catalog) : catalog_(catalog) 
     }
     open_ = true;
     channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    // Songs stream as 16-bit stereo; on any other output they are loaded whole.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels == 2) {
+        silence_.assign(kSilenceBytes, 0);
+        silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    }
 }
 
 SdlMixerOutput::~SdlMixerOutput() {
@@ -35,6 +48,7 @@ SdlMixerOutput::~SdlMixerOutput() {
     Mix_HaltChannel(-1);
     for (auto& [name, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    if (silentChunk_) Mix_FreeChunk(silentChunk_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -47,6 +61,38 @@ Mix_Chunk* SdlMixerOutput::chunk(const std::string& sound) {
     if (!c) Log::warning("[Audio] sound \"" + sound + "\" cannot be loaded from " + file.string() + ", it plays silently: " + Mix_GetError());
     chunks_[sound] = c;
     return c;
+}
+
+void SdlMixerOutput::releaseExcept(const std::set<std::string>& keep) {
+    std::set<Mix_Chunk*> playing;
+    for (const auto& [id, v] : voices_)
+        if (Mix_Playing(v.channel)) playing.insert(Mix_GetChunk(v.channel));
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        // Sounds that failed stay listed, so that they are logged only once.
+        if (!it->second || keep.count(it->first) || playing.count(it->second)) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second);
+        it = chunks_.erase(it);
+    }
+}
+
+std::size_t SdlMixerOutput::loadedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, c] : chunks_) n += c != nullptr;
+    return n;
+}
+
+bool SdlMixerOutput::startStream(int channel, const std::string& sound, bool loop) {
+    const auto file = catalog_.soundFile(sound);
+    if (!silentChunk_ || file.extension() != ".ogg") return false;
+    std::unique_ptr<SongStream> song = SongStream::open(file, loop);
+    if (!song) return false;
+    // The song fills the channel before its panning acts; the mixer ends it with the channel.
+    if (!Mix_RegisterEffect(channel, fillFromSong, closeSong, song.get())) return false;
+    song.release();
+    return true;
 }
 
 int SdlMixerOutput::freeChannel() {
@@ -83,13 +129,14 @@ bool SdlMixerOutput::channelPaused(CueHandle voice) const {
 
 void SdlMixerOutput::start(CueHandle voice, const Cue& cue, float gain, CuePan pan) {
     if (!open_) return;
-    Mix_Chunk* c = chunk(cue.sound);
-    if (!c) return;
     const int ch = freeChannel();
     if (ch < 0) {
         Log::warning("[Audio] no free channel for \"" + cue.name + "\"");
         return;
     }
+    const bool streamed = startStream(ch, cue.sound, cue.loop);
+    Mix_Chunk* c = streamed ? silentChunk_ : chunk(cue.sound);
+    if (!c) return;
     // A channel whose sound ran out by itself may still be listed for the voice it played.
     if (const std::uint64_t old = channelOwner_[static_cast<std::size_t>(ch)]) voices_.erase(old);
     channelOwner_[static_cast<std::size_t>(ch)] = voice.id;
@@ -100,8 +147,10 @@ void SdlMixerOutput::start(CueHandle voice, const Cue& cue, float gain, CuePan p
     const float side = std::clamp(std::sin(pan.angle * 3.14159265f / 180.0f) * std::clamp(pan.distance, 0.0f, 1.0f), -1.0f, 1.0f);
     Mix_SetPanning(ch, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - side))),
                    static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + side))));
-    if (Mix_PlayChannel(ch, c, cue.loop ? -1 : 0) < 0) {
+    // A streamed song's own length counts; the silence under it goes on until the voice stops.
+    if (Mix_PlayChannel(ch, c, cue.loop || streamed ? -1 : 0) < 0) {
         Log::warning("[Audio] \"" + cue.name + "\" cannot play: " + Mix_GetError());
+        if (streamed) Mix_UnregisterAllEffects(ch);
         voices_.erase(voice.id);
         channelOwner_[static_cast<std::size_t>(ch)] = 0;
     }

@@ -13,8 +13,9 @@ namespace engine {
 
 class AssetCatalog;
 
-// Makes the cue engine's voices audible on SDL_mixer: each voice one mixer channel, its sound
-// loaded from the built WAV files on first use. Works on any device SDL opens, its dummy driver
+// Makes the cue engine's voices audible on SDL_mixer: each voice one mixer channel. Effects (WAV)
+// are loaded on first use and let go when a new scene no longer names them; songs (Ogg Vorbis)
+// are read from their files as they play, so none is held decoded. Works on any device SDL opens, its dummy driver
 // included; without a device, or for a sound whose file is missing (logged once), the voice is
 // silent and the cue engine still keeps its time.
 class SdlMixerOutput : public AudioOutput {
@@ -31,6 +32,11 @@ public:
     // A further factor on a voice's gain (its player's control value), 0–1.
     void setDim(CueHandle voice, float factor);
 
+    // Lets go of the loaded sounds whose names are not in keep and that no channel is playing.
+    void releaseExcept(const std::set<std::string>& keep);
+    // Sounds held in memory.
+    std::size_t loadedCount() const;
+
     bool deviceOpen() const { return open_; }
     // The voices now sounding on a channel.
     std::size_t voiceCount() const { return voices_.size(); }
@@ -45,6 +51,8 @@ private:
         float dim = 1;
     };
     Mix_Chunk* chunk(const std::string& sound);
+    // Starts a song streamed on the channel; false when it cannot be, and it is loaded instead.
+    bool startStream(int channel, const std::string& sound, bool loop);
     Voice* find(CueHandle voice);
     const Voice* find(CueHandle voice) const;
     int freeChannel();
@@ -52,6 +60,8 @@ private:
 
     const AssetCatalog& catalog_;
     bool open_ = false;
+    std::vector<std::uint8_t> silence_;
+    Mix_Chunk* silentChunk_ = nullptr;  // what a streamed song's channel plays under it
     std::map<std::string, Mix_Chunk*> chunks_;  // missing files are kept as nullptr
     std::map<std::uint64_t, Voice> voices_;
     std::vector<std::uint64_t> channelOwner_;  // the voice each channel last started

@@ -67,6 +67,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, SpriteTextures& sprites, TextRendere
     : window_(window), sprites_(sprites), texts_(texts), capture_(capture) {}
 
 void SdlRenderer::render(World& world) {
+    sprites_.beginFrame();
     SDL_Renderer* r = window_.renderer();
     letterbox_ = window_.drawLetterbox();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

@@ -63,7 +63,26 @@ const SpriteTextures::Entry* SpriteTextures::find(const std::string& name) {
         }
         it = loaded_.emplace(name, e).first;
     }
+    it->second.lastFrame = frame_;
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SpriteTextures::releaseExcept(const std::set<std::string>& keep) {
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        // Failures stay listed, so that they are logged only once.
+        if (!it->second.texture || it->second.lastFrame == frame_ || keep.count(it->first)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = loaded_.erase(it);
+    }
+}
+
+std::size_t SpriteTextures::loadedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, e] : loaded_) n += e.texture != nullptr;
+    return n;
 }
 
 }  // namespace engine
