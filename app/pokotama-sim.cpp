@@ -7,7 +7,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "boot/GameSetup.hpp"
 #include "platform/engine/Replay.hpp"
+#ifdef POKOTAMA_DEV_TOOLS
+#include "debug/DebugRegistration.hpp"
+#endif
 #include "sim/ReplayRunner.hpp"
 #include "sim/ScenarioRunner.hpp"
 
@@ -37,6 +41,10 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "record the scenario's sorties into this folder's replays/");
     app.add_option("scenario", scenarioPath, "the scenario file")->excludes(replay);
     CLI11_PARSE(app, argc, argv);
+    game::registerEverything();
+#ifdef POKOTAMA_DEV_TOOLS
+    game::registerDebugTools();  // scenarios may put the development overlay in a scene
+#endif
     if (!replayPath.empty()) return playReplay(contentDir, replayPath);
     if (scenarioPath.empty()) {
         std::cerr << "a scenario file or --replay FILE is required\n";

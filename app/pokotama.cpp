@@ -8,6 +8,9 @@
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlGame.hpp"
 #include "state/SceneNames.hpp"
+#ifdef POKOTAMA_DEV_TOOLS
+#include "debug/DebugRegistration.hpp"
+#endif
 
 namespace {
 
@@ -38,12 +41,23 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", options.stats, "log the average frame time every 300 frames");
     app.add_option("--backend", options.backend, "address of a pokotama-server (default: config.json, else built in)");
     app.add_option("--replay", options.replay, "show this recorded sortie (a file in the data folder's replays/)");
+    bool dev = false;
+    app.add_flag("--dev", dev, "show the development overlay (development builds only)");
     CLI11_PARSE(app, argc, argv);
     options.sortieScene = game::kInGameScene;
 
     engine::Log::setEcho(true);
     try {
         game::registerEverything();
+#ifdef POKOTAMA_DEV_TOOLS
+        game::registerDebugTools();
+        if (dev) options.overlayTemplate = "debug/DebugOverlay";
+#else
+        if (dev) {
+            std::cerr << "pokotama: this is a player's build; it has no development tools\n";
+            return 2;
+        }
+#endif
         engine::SdlGame game(options);
         return game.run();
     } catch (const std::exception& e) {

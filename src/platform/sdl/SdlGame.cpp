@@ -210,6 +210,10 @@ void SdlGame::pollQuitOnly() {
 
 int SdlGame::run() {
     startScene();
+    if (!options_.overlayTemplate.empty()) {
+        World& w = parts_->world;
+        w.keepAcrossScenes(w.instantiate(options_.overlayTemplate, {}));
+    }
     return options_.screenshot.empty() ? runWindow() : runScreenshot();
 }
 

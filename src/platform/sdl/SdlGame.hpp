@@ -35,6 +35,8 @@ public:
         // Show this recorded sortie instead of playing: it runs on an in-memory store, analytics
         // and backend, so the player's own data does not change; the window closes at its end.
         std::filesystem::path replay;
+        // A template made once over the first scene and kept across all (the debug overlay).
+        std::string overlayTemplate;
     };
     static constexpr int kStatsFrames = 300;
 
