@@ -33,8 +33,11 @@ class StderrLog {
 public:
     void operator()(const std::string& line) {
         const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        // gmtime_r: request threads log at once, and gmtime shares one buffer among them.
+        std::tm utc{};
+        gmtime_r(&now, &utc);
         char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
         std::lock_guard lock(mutex_);
         std::cerr << stamp << ' ' << line << '\n';
     }

@@ -58,16 +58,10 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json scenario;
     try {
-        scenario = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        std::cerr << scenarioPath << ": not valid JSON: " << e.what() << "\n";
-        return 1;
-    }
-    try {
+        const nlohmann::json scenario = sim::ScenarioRunner::parse(text.str());
         const std::filesystem::path replays = dataDir.empty() ? std::filesystem::path{} : std::filesystem::path(dataDir) / "replays";
-        const nlohmann::json out = sim::ScenarioRunner(contentDir, replays).run(scenario);
+        const nlohmann::json out = sim::ScenarioRunner(contentDir, sim::ScenarioRunner::kMaxFrames, replays).run(scenario);
         std::cout << out.dump(2) << "\n";
     } catch (const std::exception& e) {
         std::cerr << scenarioPath << ": " << e.what() << "\n";

@@ -8,6 +8,7 @@ packages=(
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libpng-dev libsndfile1-dev libvorbis-dev
   fonts-vlgothic xvfb xauth postgresql wrk
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,7 +16,8 @@ nlohmann::json ReplayRunner::run(const std::filesystem::path& replayFile) {
     game::registerEverything();
     engine::StaticRegistry::instance().resetAll();
     engine::Log::clear();
-    Session s(contentDir_, nlohmann::json::object(), nlohmann::json::object());
+    const auto frames = static_cast<long>(replay.frameTimes.size());
+    Session s(contentDir_, nlohmann::json::object(), nlohmann::json::object(), frames);
     engine::ReplayPlayer player(s.world, std::move(replay));
     player.start();
     while (player.step()) {

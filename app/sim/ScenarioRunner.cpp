@@ -16,19 +16,30 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "sim/Session.hpp"
 #include "state/SceneNames.hpp"
+#include "platform/json/BoundedJson.hpp"
 
 namespace sim {
 namespace {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
 
-void tickFrames(Session& s, long frames) {
-    for (long i = 0; i < frames; ++i) s.world.tick(kFrame);
+// Frames taken from the scenario's allowance: a step that would run past it is refused before it
+// starts, so no number of frames runs for ever and none is silently dropped.
+long allowFrames(Session& s, double frames, const std::string& where) {
+    if (frames > static_cast<double>(s.framesLeft))
+        fail(where, "runs past the " + std::to_string(s.maxFrames) + " frames a scenario may run");
+    return static_cast<long>(frames);
 }
 
-long framesOf(const nlohmann::json& v, const std::string& where) {
-    if (!v.is_number() || v.get<double>() < 0) fail(where, "expected a number of at least 0");
-    return std::lround(v.get<double>() * 60.0);
+void tickFrames(Session& s, double frames, const std::string& where) {
+    const long n = allowFrames(s, frames, where);
+    s.framesLeft -= n;
+    for (long i = 0; i < n; ++i) s.world.tick(kFrame);
+}
+
+double framesOf(const nlohmann::json& seconds, const std::string& where) {
+    if (!seconds.is_number() || seconds.get<double>() < 0) fail(where, "expected a number of at least 0");
+    return std::round(seconds.get<double>() * 60.0);
 }
 
 engine::GameObject& objectAt(Session& s, const nlohmann::json& ref, const std::string& where) {
@@ -40,8 +51,9 @@ engine::GameObject& objectAt(Session& s, const nlohmann::json& ref, const std::s
 }
 
 engine::Vec3 vecOf(const nlohmann::json& v, const std::string& where) {
-    if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number())
-        fail(where, "expected [x, y]");
+    if (!v.is_array() || v.size() < 2 || v.size() > 3 || !platform::BoundedJson::fits<float>(v[0]) ||
+        !platform::BoundedJson::fits<float>(v[1]) || (v.size() > 2 && !platform::BoundedJson::fits<float>(v[2])))
+        fail(where, "expected [x, y] in numbers that fit");
     return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
 }
 
@@ -49,9 +61,8 @@ void applySave(Session& s, const nlohmann::json& save) {
     if (!save.is_object()) fail("save", "expected an object of keys");
     for (const auto& [key, value] : save.items()) {
         if (value.is_number_integer()) {
-            const auto v = value.get<std::int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) fail("save." + key, "does not fit a 32-bit integer");
-            s.store.setInt(key, static_cast<std::int32_t>(v));
+            if (!platform::BoundedJson::fits<std::int32_t>(value)) fail("save." + key, "does not fit a 32-bit integer");
+            s.store.setInt(key, value.get<std::int32_t>());
         } else if (value.is_string()) {
             s.store.setString(key, value.get<std::string>());
         } else {
@@ -92,7 +103,7 @@ engine::Vec2 elementPoint(Session& s, const nlohmann::json& ref, const std::stri
 
 int touchId(const nlohmann::json& j, const std::string& where) {
     if (!j.contains("id")) return 0;
-    if (!j["id"].is_number_integer()) fail(where + ".id", "expected a whole number");
+    if (!platform::BoundedJson::fits<int>(j["id"])) fail(where + ".id", "expected a whole number");
     return j["id"].get<int>();
 }
 
@@ -111,7 +122,7 @@ void runTouch(Session& s, const nlohmann::json& arg, const std::string& at) {
         else if (phase == "ended") input.pointerUp(id, p);
         else fail(at + ".phase", "expected began, moved, ended or canceled");
     }
-    tickFrames(s, 1);
+    tickFrames(s, 1, at);
 }
 
 void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
@@ -122,10 +133,11 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     const nlohmann::json& arg = only.value();
     const std::string at = where + "." + kind;
     if (kind == "frames") {
-        if (!arg.is_number_integer() || arg.get<long>() < 0) fail(at, "expected a whole number of frames");
-        tickFrames(s, arg.get<long>());
+        if (!arg.is_number_integer() || (!arg.is_number_unsigned() && arg.get<std::int64_t>() < 0))
+            fail(at, "expected a whole number of frames");
+        tickFrames(s, arg.get<double>(), at);
     } else if (kind == "seconds") {
-        tickFrames(s, framesOf(arg, at));
+        tickFrames(s, framesOf(arg, at), at);
     } else if (kind == "call") {
         engine::Call call;
         try {
@@ -140,14 +152,14 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     } else if (kind == "tap") {
         if (!arg.is_object()) fail(at, "expected {\"world\" or \"screen\": [x, y]}");
         s.world.input().tap(screenPoint(s, arg, at), touchId(arg, at));
-        tickFrames(s, 2);
+        tickFrames(s, 2, at);
     } else if (kind == "press" || kind == "release" || kind == "click") {
         const engine::Vec2 p = elementPoint(s, arg, at);
         auto& input = s.world.input();
         if (kind == "press") input.pointerDown(0, p);
         else if (kind == "release") input.pointerUp(0, p);
         else input.tap(p);
-        tickFrames(s, kind == "click" ? 2 : 1);
+        tickFrames(s, kind == "click" ? 2 : 1, at);
     } else if (kind == "drag") {
         if (!arg.is_object() || !arg.contains("on") || !arg.contains("to"))
             fail(at, "expected {\"on\": \"@Element\", \"to\": [x, y]}");
@@ -155,11 +167,11 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
         const engine::Vec2 to = vecOf(arg["to"], at + ".to").xy();
         auto& input = s.world.input();
         input.pointerDown(0, from);
-        tickFrames(s, 1);
+        tickFrames(s, 1, at);
         input.pointerMove(0, to);
-        tickFrames(s, 1);
+        tickFrames(s, 1, at);
         input.pointerUp(0, to);
-        tickFrames(s, 1);
+        tickFrames(s, 1, at);
     } else if (kind == "spawn") {
         if (!arg.is_object() || !arg.contains("template") || !arg["template"].is_string())
             fail(at, "expected {\"template\": \"name\", \"at\": [x, y]}");
@@ -172,11 +184,12 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
             fail(at, "expected {\"scene\": \"Name\", \"maxSeconds\": 300}");
         const std::string scene = arg["scene"].get<std::string>();
         if (!s.content.sceneExists(scene)) fail(at, "no scene \"" + scene + "\"");
-        const long limit = framesOf(arg.value("maxSeconds", nlohmann::json(300)), at + ".maxSeconds");
+        const std::string limitAt = at + ".maxSeconds";
+        const long limit = allowFrames(s, framesOf(arg.value("maxSeconds", nlohmann::json(300)), limitAt), limitAt);
         long n = 0;
         while (s.world.activeSceneName() != scene) {
             if (n++ >= limit) fail(at, "scene \"" + scene + "\" not reached");
-            s.world.tick(kFrame);
+            tickFrames(s, 1, at);
         }
     } else {
         fail(at, "unknown step");
@@ -185,8 +198,16 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir, std::filesystem::path replayDir)
-    : contentDir_(std::move(contentDir)), replayDir_(std::move(replayDir)) {}
+ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir, long maxFrames, std::filesystem::path replayDir)
+    : contentDir_(std::move(contentDir)), maxFrames_(maxFrames), replayDir_(std::move(replayDir)) {}
+
+nlohmann::json ScenarioRunner::parse(const std::string& text) {
+    try {
+        return platform::BoundedJson::parse(text);
+    } catch (const platform::BoundedJson::Error& e) {
+        throw ScenarioError(e.what());
+    }
+}
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
@@ -201,7 +222,7 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(contentDir_, scenario.value("ads", nlohmann::json::object()),
-                                            scenario.value("backend", nlohmann::json::object()));
+                                            scenario.value("backend", nlohmann::json::object()), maxFrames_);
     } catch (const std::invalid_argument& e) {
         fail("ads or backend", e.what());
     }

@@ -19,8 +19,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Everything one headless run (a scenario, a replay) runs in: the world on recording audio, an
 // in-memory store, memory analytics and the scripted ads and backend.
 struct Session {
-    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript, const nlohmann::json& backendScript)
-        : audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
+    // A scenario runs at most maxFrames frames in all (its steps count them down in framesLeft).
+    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript, const nlohmann::json& backendScript,
+            long maxFrames)
+        : framesLeft(maxFrames),
+          maxFrames(maxFrames),
+          audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
           content(contentDir),
           analytics([this] { return world.time().frameCount(); }),
           ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript),
@@ -33,6 +37,8 @@ struct Session {
         world.provide<services::AdService>(&ads);
         world.provide<services::Backend>(&backend);
     }
+    long framesLeft;
+    const long maxFrames;
     engine::RecordingAudio audio;  // outlives the world, whose cue players call it as they go
     engine::World world;
     engine::ContentLibrary content;

@@ -1,9 +1,8 @@
 #include "server/api/ApiRouter.hpp"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.hpp"
 #include "server/api/GameService.hpp"
 #include "server/api/RateLimiter.hpp"
 #include "server/api/ServiceError.hpp"
@@ -19,8 +18,13 @@ using nlohmann::json;
 std::string encode(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 json parseBody(const std::string& body) {
-    json parsed = json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) refuse("the request body is not valid JSON");
+    json parsed;
+    try {
+        parsed = platform::BoundedJson::parse(body);
+    } catch (const platform::BoundedJson::Error&) {
+        // Without the reader's detail, which quotes the body back.
+        refuse("the request body is not valid JSON");
+    }
     if (!parsed.is_object()) refuse("the request body must be a JSON object");
     return parsed;
 }
@@ -46,15 +50,9 @@ bool optionalFlag(const json& body, const char* name) {
 
 std::int32_t int32Field(const json& body, const char* name) {
     const json& value = field(body, name);
-    const auto fits = [&] {
-        if (!value.is_number_integer()) return false;
-        if (value.is_number_unsigned())
-            return value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()};
-        const auto v = value.get<std::int64_t>();
-        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-    };
-    if (!fits()) refuse(std::string("\"") + name + "\" must be a whole number between -2147483648 and 2147483647");
-    return static_cast<std::int32_t>(value.get<std::int64_t>());
+    if (!platform::BoundedJson::fits<std::int32_t>(value))
+        refuse(std::string("\"") + name + "\" must be a whole number between -2147483648 and 2147483647");
+    return value.get<std::int32_t>();
 }
 
 UserData userDataField(const json& body) {

@@ -1,7 +1,5 @@
 #include "debug/DebugMenu.hpp"
 
-#include <charconv>
-
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/World.hpp"
 #include "state/NumberText.hpp"
@@ -24,15 +22,13 @@ void setText(const engine::ComponentHandle<engine::Text>& h, const std::string& 
     if (engine::Text* t = h.get()) t->setText(text);
 }
 
-}  // namespace
-
-std::optional<std::int32_t> DebugMenu::decimal(const std::string& text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-    return value;
+// The number typed into a field, if it is one.
+std::optional<std::int32_t> typedNumber(const engine::ComponentHandle<engine::InputField>& field) {
+    const engine::InputField* input = field.get();
+    return input ? NumberText::decimal(input->text()) : std::nullopt;
 }
+
+}  // namespace
 
 void DebugMenu::start() {
     if (!EnableDebugMenu) setActive(_Root, false);
@@ -94,8 +90,7 @@ void DebugMenu::onCloseDebugButton() {
 }
 
 void DebugMenu::onDebugUpdatePossessionPt() {
-    const engine::InputField* input = _InputPt.get();
-    const auto typed = input ? decimal(input->text()) : std::nullopt;
+    const auto typed = typedNumber(_InputPt);
     if (!typed) return;
     SaveData::of(world()).possessionPoints().add(*typed);
     showPoints();
@@ -107,8 +102,7 @@ void DebugMenu::onDebugDeletePossessionPt() {
 }
 
 void DebugMenu::onDebugStageClearProgressUpdate() {
-    const engine::InputField* input = _InputStageClearProgress.get();
-    const auto typed = input ? decimal(input->text()) : std::nullopt;
+    const auto typed = typedNumber(_InputStageClearProgress);
     if (!typed) return;
     SaveData::of(world()).clearProgress().set(*typed);
     showSaveData();

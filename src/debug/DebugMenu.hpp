@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,6 @@ public:
     engine::ComponentHandle<engine::Text> _USER_NAME, _USER_ID, _POSSESSION_PT, _SHORTMOVIE_PLAYBACK, _STAGE_CLEARPROGRESS;
     // Entry k shows item, costume or stage k + 1.
     std::vector<engine::ComponentHandle<engine::Text>> _EQUIPMENT_ID, _DRESSUP_ID, _STAGE_PLAYCOUNT_ID, _STAGE_CLEARCOUNT_ID;
-
-    // A whole decimal integer, or nothing for any other text (a typo changes nothing).
-    static std::optional<std::int32_t> decimal(const std::string& text);
 
     void start() override;
 

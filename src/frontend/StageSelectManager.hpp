@@ -14,8 +14,9 @@ public:
     static inline std::int32_t& _PlayGameStageNumber = SortieRecord::current().stageIndex;
 
     static std::int32_t PlayGameStageNumber() { return _PlayGameStageNumber; }
-    // Adds to the stored index (the tutorial adds 99 to leave the stage range).
-    static void PlayGameStageNumber(std::int32_t v) { _PlayGameStageNumber += v; }
+    // Adds to the stored index (the tutorial adds 99 to leave the stage range); a sum beyond
+    // the range of the index is refused with a log line and leaves it as it was.
+    static void PlayGameStageNumber(std::int32_t v);
 };
 
 }  // namespace game

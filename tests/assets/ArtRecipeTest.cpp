@@ -4,16 +4,18 @@
 
 #include "tools/assetgen/ArtBook.hpp"
 #include "tools/assetgen/RecipeError.hpp"
+#include "tools/assetgen/RecipeValues.hpp"
 
 using assetgen::ArtBook;
 using assetgen::Color;
 using assetgen::Image;
 using assetgen::RecipeError;
+using assetgen::RecipeValues;
 using Json = nlohmann::json;
 
 namespace {
 
-ArtBook bookOf(const std::string& text) { return ArtBook::fromFiles({{"art.json", Json::parse(text)}}); }
+ArtBook bookOf(const std::string& text) { return ArtBook::fromFiles({{"art.json", RecipeValues::parse(text, "art.json")}}); }
 
 const char* const kPalette = R"("colors": {"red": "#ff0000", "blue": "#0000ff", "ink": "#101010"})";
 
@@ -87,6 +89,7 @@ TEST(ArtRecipe, ScatterIsTheSameOnEveryBuild) {
 }
 
 TEST(ArtRecipe, BadRecipesNameTheFileSpriteAndPlace) {
+    const std::string deepList = std::string(3000, '[') + std::string(3000, ']');
     struct Case {
         const char* sprites;
         const char* message;
@@ -109,6 +112,13 @@ TEST(ArtRecipe, BadRecipesNameTheFileSpriteAndPlace) {
         {R"([{"name": "s", "size": [8, 8], "shapes": [{"circle": [4, 4, 2], "fill": "x"}], "colors": {"x": "y", "y": "x"}}])", "go round in a loop"},
         {R"([{"name": "s", "size": [8, 8], "shapes": [{"hills": {"base": 4, "waves": [[1, 1.5, 0]]}, "fill": "red"}]}])", "whole numbers"},
         {R"([{"name": "s", "size": [8, 8], "shapes": [{"sprite": "s"}]}])", "nest too deeply"},
+        {R"([{"name": "s", "size": [4294967304, 8], "shapes": []}])", "size must be 1 to 4096"},
+        {R"([{"name": "s", "size": [8, 8], "slice": [2147483647, 0, 2147483647, 0], "shapes": []}])",
+         "sprite \"s\": slice: expected a whole number from 0 to 4096"},
+        {R"([{"name": "s", "size": [8, 8], "shapes": [{"circle": [4, 4, 1e39], "fill": "red"}]}])",
+         "shapes[0]: circle: the number 1e+39 is out of range"},
+        {R"([{"name": "s", "size": [8, 8], "shapes": [{"circle": [4, 4, 1e400], "fill": "red"}]}])", "a number out of range"},
+        {deepList.c_str(), "nested deeper than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprites);

@@ -15,6 +15,7 @@ TEST(StageCueNamesTest, StageMusicIsPlainDecimalOtherStageCuesThreeDigits) {
         {3, "BGM_In_Stage_004", "PauseFadeOut_004"},
         {8, "BGM_In_Stage_009", "PauseFadeOut_009"},
         {9, "BGM_In_Stage_0010", "PauseFadeOut_010"},
+        {2147483647, "BGM_In_Stage_002147483648", "PauseFadeOut_2147483648"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(game::StageCueNames::stageMusic(c.stageIndex), c.music);

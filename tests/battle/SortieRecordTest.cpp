@@ -124,6 +124,32 @@ TEST_F(SortieRecordTest, AccessorsAddTheAssignedValue) {
     }
 }
 
+// A stage number from content or a scenario may sit at the end of the range; adding past it is
+// refused and logged, and a value that does not fit the number is refused when it is set.
+TEST_F(SortieRecordTest, StageNumberOutOfRangeIsRefused) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t add;
+    };
+    const Case cases[] = {{2147483647, 99}, {2147483600, 48}, {-2147483647 - 1, -1}};
+    for (const auto& c : cases) {
+        engine::Log::clear();
+        game::StageSelectManager::_PlayGameStageNumber = c.start;
+        game::StageSelectManager::PlayGameStageNumber(c.add);
+        EXPECT_EQ(game::StageSelectManager::_PlayGameStageNumber, c.start);
+        ASSERT_EQ(engine::Log::lines().size(), 1u) << c.start;
+        EXPECT_NE(engine::Log::lines()[0].find("out of range"), std::string::npos) << engine::Log::lines()[0];
+    }
+    game::StageSelectManager::_PlayGameStageNumber = 2147483600;
+    game::StageSelectManager::PlayGameStageNumber(47);
+    EXPECT_EQ(game::StageSelectManager::_PlayGameStageNumber, 2147483647);
+    for (const char* value : {"2147483648", "-2147483649", "1e300", "2.5"})
+        EXPECT_THROW(engine::StaticRegistry::instance().set("StageSelectManager._PlayGameStageNumber", nlohmann::json::parse(value)),
+                     std::invalid_argument)
+            << value;
+    EXPECT_EQ(game::StageSelectManager::_PlayGameStageNumber, 2147483647);
+}
+
 struct DefeatAccessor {
     int enemyNumber;
     void (*add)(std::int32_t);

@@ -28,10 +28,6 @@ template <>
 struct engine::AssetKind<Fruit> {
     static constexpr const char* kind = "thing";
 };
-template <>
-struct engine::AssetKind<Stone> {
-    static constexpr const char* kind = "thing";
-};
 
 template <>
 struct engine::EnumNames<Direction> {
@@ -177,6 +173,10 @@ TEST_F(ContentTest, BadFilesNameTheFileObjectAndField) {
          "field \"Mover._Wait\": the number 5000000000 is out of range"},
         {R"({"objects": [{"template": "../../etc/passwd"}]})", "no template"},
         {R"({"objects": [)", "scenes/Bad.json: not valid JSON"},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0]}]})", "scenes/Bad.json: a number out of range"},
+        {R"({"objects": [{"name": "A", "position": [1e39, 0]}]})", "object \"A\": field \"position\": the number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "_Speed": -1e300}]}]})",
+         "field \"Mover._Speed\": the number -1e+300 is out of range"},
     };
     for (const auto& c : cases) {
         const std::string message = loadError(c.scene);
@@ -203,6 +203,48 @@ TEST_F(ContentTest, UnknownSceneAndBadVariantBase) {
         FAIL() << "expected a ContentError";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("templates/bad/set.json: object \"NoChild\""), std::string::npos) << e.what();
+    }
+}
+
+// Content that would build for ever or overflow the stack: refused with the file and the place.
+TEST_F(ContentTest, EndlessOrDeepTreesAreRefused) {
+    std::string deepScene = R"({"objects": [)";
+    for (int i = 0; i < 5000; ++i) deepScene += R"({"name": "A", "children": [)";
+    t.content.addTemplate("loop/self", R"({"name": "Self", "children": [{"template": "loop/self"}]})");
+    t.content.addTemplate("loop/outer", R"({"name": "Outer", "children": [{"name": "Hold", "children": [{"template": "loop/inner"}]}]})");
+    t.content.addTemplate("loop/inner", R"({"name": "Inner", "children": [{"template": "loop/outer"}]})");
+    // Three templates of 25 levels each, one at the bottom of the other: deep, but no loop.
+    const auto chainTo = [](const std::string& bottom) {
+        std::string tree = bottom.empty() ? R"({"name": "N"})" : R"({"template": ")" + bottom + R"("})";
+        for (int i = 0; i < 25; ++i) tree = R"({"name": "N", "children": [)" + tree + "]}";
+        return tree;
+    };
+    t.content.addTemplate("deep/a", chainTo("deep/b"));
+    t.content.addTemplate("deep/b", chainTo("deep/c"));
+    t.content.addTemplate("deep/c", chainTo(""));
+    struct Case {
+        std::string scene;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {deepScene, "scenes/Bad.json: nested deeper than"},
+        {R"({"objects": [{"template": "loop/self"}]})", "template \"loop/self\" is placed among its own children"},
+        {R"({"objects": [{"template": "loop/outer"}]})",
+         "scenes/Bad.json: object \"Outer/Hold/Inner\": field \"template\": template \"loop/outer\" is placed among its own children"},
+        {R"({"objects": [{"template": "deep/b"}, {"template": "deep/a"}]})", "objects nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = loadError(c.scene);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << "message: " << message;
+        t.frames(1);
+        EXPECT_TRUE(t.world.objects().empty()) << c.expected;
+    }
+    try {
+        t.world.instantiate("loop/inner", {});
+        FAIL() << "expected a ContentError";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/loop/inner.json: object \"Inner/Outer/Hold\""), std::string::npos)
+            << e.what();
     }
 }
 

@@ -29,7 +29,7 @@ TEST(InputRules, CustomIds) {
         {"ab/cd", false},            {"ab'cd", false},
         {"あいう", false},           {std::string("ab\0cd", 5), false},
     };
-    for (const auto& [id, ok] : cases) EXPECT_EQ(accepted([&] { InputRules::checkCustomId(id); }), ok) << id;
+    for (const auto& c : cases) EXPECT_EQ(accepted([&] { InputRules::checkCustomId(c.first); }), c.second) << c.first;
 }
 
 TEST(InputRules, CustomIdRefusalsDoNotRepeatTheId) {
@@ -56,7 +56,7 @@ TEST(InputRules, DisplayNamesCountUtf16UnitsAndRefuseControls) {
         {"\xc0\xaf\x41\x41", false},     // an overlong '/'
         {"\xed\xa0\x80\x41\x41", false}, // a surrogate
     };
-    for (const auto& [name, ok] : cases) EXPECT_EQ(accepted([&] { InputRules::checkDisplayName(name); }), ok) << name;
+    for (const auto& c : cases) EXPECT_EQ(accepted([&] { InputRules::checkDisplayName(c.first); }), c.second) << c.first;
 }
 
 TEST(InputRules, UserDataWrites) {

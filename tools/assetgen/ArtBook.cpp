@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/json/BoundedJson.hpp"
 #include "tools/assetgen/Rasterizer.hpp"
 #include "tools/assetgen/RecipeError.hpp"
 #include "tools/assetgen/RecipeValues.hpp"
@@ -94,10 +95,13 @@ SpriteInfo ArtBook::info(const std::string& name) const {
     const Json* size = inherited(e, "size");
     if (!size || !size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() || !(*size)[1].is_number_integer())
         throw RecipeError(where + ": size must be [width, height] in whole pixels");
-    info.width = (*size)[0].get<int>();
-    info.height = (*size)[1].get<int>();
-    if (info.width < 1 || info.height < 1 || info.width > kMaxSide || info.height > kMaxSide)
-        throw RecipeError(where + ": size must be 1 to " + std::to_string(kMaxSide) + " pixels a side");
+    const auto side = [&](const Json& value) {
+        if (!platform::BoundedJson::fits<int>(value) || value.get<int>() < 1 || value.get<int>() > kMaxSide)
+            throw RecipeError(where + ": size must be 1 to " + std::to_string(kMaxSide) + " pixels a side");
+        return value.get<int>();
+    };
+    info.width = side((*size)[0]);
+    info.height = side((*size)[1]);
     if (const Json* pivot = inherited(e, "pivot")) {
         if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() || !(*pivot)[1].is_number())
             throw RecipeError(where + ": pivot must be [x, y] as shares of the size");
@@ -111,11 +115,8 @@ SpriteInfo ArtBook::info(const std::string& name) const {
     if (const Json* slice = inherited(e, "slice")) {
         if (!slice->is_array() || slice->size() != 4) throw RecipeError(where + ": slice must be [left, top, right, bottom]");
         std::array<int, 4> borders{};
-        for (size_t i = 0; i < 4; ++i) {
-            if (!(*slice)[i].is_number_integer()) throw RecipeError(where + ": slice borders are whole pixels");
-            borders[i] = (*slice)[i].get<int>();
-        }
-        if (borders[0] + borders[2] > info.width || borders[1] + borders[3] > info.height || *std::min_element(borders.begin(), borders.end()) < 0)
+        for (size_t i = 0; i < 4; ++i) borders[i] = RecipeValues::wholeIn((*slice)[i], where + ": slice", 0, kMaxSide);
+        if (borders[0] + borders[2] > info.width || borders[1] + borders[3] > info.height)
             throw RecipeError(where + ": slice borders do not fit the size");
         info.slice = borders;
     }

@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 constexpr double kMaxSeconds = 12;
 
 struct Layer {
-    ToneSpec tone;
+    ToneRecipe tone;
     double frequency = 440;
     double start = 0;
     double length = 0.1;

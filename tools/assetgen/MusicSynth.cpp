@@ -60,7 +60,7 @@ MusicSynth::Instrument MusicSynth::readInstrument(const Json& json, const Preset
         if (!presets.kits->contains(name)) throw RecipeError(where + ": unknown drum kit \"" + name + "\"");
         for (auto& [letter, hitJson] : (*presets.kits)[name].items()) {
             const std::string at = where + ": kit \"" + name + "\" hit \"" + letter + "\"";
-            Hit hit{ToneSpec{}, 440, 0.1};
+            Hit hit{ToneRecipe{}, 440, 0.1};
             hit.tone.readOver(hitJson, at, {"freq", "note", "length"});
             if (hitJson.contains("freq")) hit.frequency = RecipeValues::numberIn(hitJson["freq"], at + ": freq", 10, 60000);
             if (hitJson.contains("note")) {
@@ -163,7 +163,7 @@ long MusicSynth::readSection(const Json& section, long offset, Song& song, const
 
         struct Sounding {
             std::vector<double> frequencies;
-            const ToneSpec* tone;
+            const ToneRecipe* tone;
             long start;
             long steps;
         };

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/assetgen/SampleBuffer.hpp"
-#include "tools/assetgen/ToneSpec.hpp"
+#include "tools/assetgen/ToneRecipe.hpp"
 
 namespace assetgen {
 
@@ -26,12 +26,12 @@ public:
 
 private:
     struct Hit {
-        ToneSpec tone;
+        ToneRecipe tone;
         double frequency;
         double seconds;
     };
     struct Instrument {
-        ToneSpec tone;
+        ToneRecipe tone;
         int octave = 4;
         double gate = 0.92;
         std::map<std::string, Hit> kit;  // non-empty for drum instruments
@@ -40,7 +40,7 @@ private:
         int echoCount = 0;
     };
     struct Event {
-        const ToneSpec* tone;
+        const ToneRecipe* tone;
         double frequency;
         long startStep;
         long gateSamples;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json/BoundedJson.hpp"
 #include "tools/assetgen/RecipeError.hpp"
 
 namespace assetgen {
@@ -12,6 +13,7 @@ void RecipeValues::fail(const std::string& where, const std::string& problem) { 
 
 float RecipeValues::number(const Json& value, const std::string& where) {
     if (!value.is_number()) fail(where, "expected a number, found " + value.dump());
+    if (!platform::BoundedJson::fits<float>(value)) fail(where, "the number " + value.dump() + " is out of range");
     return value.get<float>();
 }
 
@@ -22,6 +24,13 @@ double RecipeValues::numberIn(const Json& value, const std::string& where, doubl
         fail(where, range.str());
     }
     return value.get<double>();
+}
+
+int RecipeValues::wholeIn(const Json& value, const std::string& where, int low, int high) {
+    if (!platform::BoundedJson::fits<int>(value) || value.get<int>() < low || value.get<int>() > high)
+        fail(where, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", found " +
+                        value.dump());
+    return value.get<int>();
 }
 
 void RecipeValues::checkKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where) {
@@ -35,10 +44,14 @@ RecipeValues::Json RecipeValues::readFile(const std::filesystem::path& path) {
     if (!in) throw RecipeError(path.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    return parse(text.str(), path.string());
+}
+
+RecipeValues::Json RecipeValues::parse(const std::string& text, const std::string& file) {
     try {
-        return Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        throw RecipeError(path.string() + ": not valid JSON: " + e.what());
+        return platform::BoundedJson::parse(text, true);
+    } catch (const platform::BoundedJson::Error& e) {
+        throw RecipeError(file + ": " + e.what());
     }
 }
 

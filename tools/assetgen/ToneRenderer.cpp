@@ -27,12 +27,12 @@ double onePoleFactor(double cutoff) { return 1.0 - std::exp(-kTwoPi * cutoff / S
 
 }  // namespace
 
-long ToneRenderer::lengthOf(const ToneSpec& tone, long gateSamples) {
+long ToneRenderer::lengthOf(const ToneRecipe& tone, long gateSamples) {
     return gateSamples + static_cast<long>(std::ceil(tone.release * SampleBuffer::kSampleRate));
 }
 
 // Attack rises straight; decay and release fall on a curve that ends at exactly zero.
-float ToneRenderer::envelope(const ToneSpec& tone, double t, double gateSeconds) {
+float ToneRenderer::envelope(const ToneRecipe& tone, double t, double gateSeconds) {
     auto held = [&](double at) {
         if (at < tone.attack) return at / tone.attack;
         const double x = (at - tone.attack) / tone.decay;
@@ -45,7 +45,7 @@ float ToneRenderer::envelope(const ToneSpec& tone, double t, double gateSeconds)
     return static_cast<float>(held(gateSeconds) * (1.0 - x) * (1.0 - x));
 }
 
-void ToneRenderer::play(SampleBuffer& out, const ToneSpec& tone, double frequency, long startSample, long gateSamples,
+void ToneRenderer::play(SampleBuffer& out, const ToneRecipe& tone, double frequency, long startSample, long gateSamples,
                         float gain) {
     const double rate = SampleBuffer::kSampleRate;
     const double gateSeconds = static_cast<double>(gateSamples) / rate;
@@ -83,27 +83,27 @@ void ToneRenderer::play(SampleBuffer& out, const ToneSpec& tone, double frequenc
 
         double v = 0;
         switch (tone.wave) {
-            case ToneSpec::Wave::Square: {
+            case ToneRecipe::Wave::Square: {
                 v = phase < tone.duty ? 1.0 : -1.0;
                 v += polyBlep(phase, step);
                 const double fall = phase >= tone.duty ? phase - tone.duty : phase + 1.0 - tone.duty;
                 v -= polyBlep(fall, step);
                 break;
             }
-            case ToneSpec::Wave::Saw:
+            case ToneRecipe::Wave::Saw:
                 v = 2.0 * phase - 1.0 - polyBlep(phase, step);
                 break;
-            case ToneSpec::Wave::Triangle:
+            case ToneRecipe::Wave::Triangle:
                 v = 1.0 - 4.0 * std::fabs((phase < 0.75 ? phase + 0.25 : phase - 0.75) - 0.5);
                 break;
-            case ToneSpec::Wave::Sine:
+            case ToneRecipe::Wave::Sine:
                 v = std::sin(kTwoPi * phase);
                 break;
-            case ToneSpec::Wave::Noise:
+            case ToneRecipe::Wave::Noise:
                 v = noiseValue;
                 break;
         }
-        if (tone.wave == ToneSpec::Wave::Noise) {
+        if (tone.wave == ToneRecipe::Wave::Noise) {
             // The noise "pitch" is how often a 15-bit shift register steps, as on old sound chips.
             phase += cycles;
             while (phase >= 1.0) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "tools/assetgen/SampleBuffer.hpp"
-#include "tools/assetgen/ToneSpec.hpp"
+#include "tools/assetgen/ToneRecipe.hpp"
 
 namespace assetgen {
 
@@ -8,13 +8,13 @@ namespace assetgen {
 class ToneRenderer {
 public:
     // The note sounds from startSample, is held for gateSamples and then releases.
-    static void play(SampleBuffer& out, const ToneSpec& tone, double frequency, long startSample, long gateSamples,
+    static void play(SampleBuffer& out, const ToneRecipe& tone, double frequency, long startSample, long gateSamples,
                      float gain);
     // Samples a note occupies including its release.
-    static long lengthOf(const ToneSpec& tone, long gateSamples);
+    static long lengthOf(const ToneRecipe& tone, long gateSamples);
 
 private:
-    static float envelope(const ToneSpec& tone, double t, double gateSeconds);
+    static float envelope(const ToneRecipe& tone, double t, double gateSeconds);
 };
 
 }  // namespace assetgen

@@ -9,11 +9,14 @@
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/LoadContext.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/json/BoundedJson.hpp"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxBaseDepth = 16;
+// Objects inside objects, templates' included: building and waking recurse once per level.
+constexpr int kMaxObjectDepth = 64;
 
 // Names become paths under the content folder, so they may not climb out of it.
 bool safeName(const std::string& name) {
@@ -103,6 +106,13 @@ public:
         roots_.clear();
     }
     void setTemplateRoot(GameObject* root) { templateRoot_ = root; }
+    // The templates being built, outermost first; one that reappears among its own children
+    // would be built for ever.
+    void enterTemplate(const std::string& name) {
+        for (const auto& open : openTemplates_)
+            if (open == name) fail("template \"" + name + "\" is placed among its own children");
+        openTemplates_.push_back(name);
+    }
 
 private:
     void bindComponent(GameObject& object, const nlohmann::json& entry, std::size_t index);
@@ -112,21 +122,29 @@ private:
     std::vector<std::function<void()>> deferred_;
     std::vector<GameObject*> roots_;
     GameObject* templateRoot_ = nullptr;
+    std::vector<std::string> openTemplates_;
+    int depth_ = 0;
 };
 
 GameObject& ContentLibrary::FileContext::build(const nlohmann::json& given, GameObject* parent,
                                                const std::string& parentPath) {
     field.clear();
     if (!given.is_object()) fail("an object entry must be a JSON object");
+    if (++depth_ > kMaxObjectDepth) {
+        object = parentPath;
+        fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
     nlohmann::json instance;
     const nlohmann::json* nodePtr = &given;
-    if (given.contains("template")) {
+    const bool placesTemplate = given.contains("template");
+    if (placesTemplate) {
         // A template placed in a scene, with the scene's own overrides on top.
         object = parentPath;
         field = "template";
         if (!given["template"].is_string()) fail("expected a template name");
         const std::string name = given["template"].get<std::string>();
         if (!lib_.templateExists(name)) fail("no template \"" + name + "\"");
+        enterTemplate(name);
         instance = lib_.templateTree(name);
         nlohmann::json overrides = given;
         overrides.erase("template");
@@ -183,6 +201,8 @@ GameObject& ContentLibrary::FileContext::build(const nlohmann::json& given, Game
         if (!node["children"].is_array()) fail("expected an array of objects");
         for (const auto& child : node["children"]) build(child, &o, path);
     }
+    if (placesTemplate) openTemplates_.pop_back();
+    --depth_;
     return o;
 }
 
@@ -237,9 +257,9 @@ nlohmann::json ContentLibrary::parseFile(const std::string& relativePath) const 
     auto text = readText(relativePath);
     if (!text) throw ContentError(relativePath, "", "", "file not found");
     try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(relativePath, "", "", std::string("not valid JSON: ") + e.what());
+        return platform::BoundedJson::parse(*text);
+    } catch (const platform::BoundedJson::Error& e) {
+        throw ContentError(relativePath, "", "", e.what());
     }
 }
 
@@ -278,6 +298,7 @@ GameObject& ContentLibrary::instantiate(World& world, const std::string& templat
     const nlohmann::json& tree = templateTree(templateName);
     FileContext ctx(*this, &world, file);
     try {
+        ctx.enterTemplate(templateName);
         GameObject& root = ctx.build(tree, parent, "");
         ctx.setTemplateRoot(&root);
         root.setTemplateName(templateName);

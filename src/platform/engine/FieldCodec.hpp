@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,6 +13,7 @@
 #include "platform/engine/Handle.hpp"
 #include "platform/engine/LoadContext.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/json/BoundedJson.hpp"
 
 namespace engine {
 
@@ -55,6 +55,11 @@ inline std::string stripPrefix(const nlohmann::json& j, const std::string& prefi
     if (s.rfind(prefix, 0) != 0) ctx.fail("expected \"" + prefix + "…\", got \"" + s + "\"");
     return s.substr(prefix.size());
 }
+// Checked against the field's own range, so a big number cannot wrap into a wrong one.
+template <class T>
+void checkRange(const nlohmann::json& j, LoadContext& ctx) {
+    if (!platform::BoundedJson::fits<T>(j)) ctx.fail("the number " + j.dump() + " is out of range");
+}
 }  // namespace detail
 
 template <>
@@ -70,12 +75,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const nlohmann::json& j, T& v, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.fail("expected an integer, got " + detail::typeName(j));
-        // Checked against the field's own range, so a big number cannot wrap into a wrong one.
-        const bool fits = j.is_number_unsigned()
-                              ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                              : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                                    (std::is_unsigned_v<T> || j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
-        if (!fits) ctx.fail("the number " + j.dump() + " is out of range");
+        detail::checkRange<T>(j, ctx);
         v = j.get<T>();
     }
     static nlohmann::json write(const T& v) { return v; }
@@ -85,6 +85,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(const nlohmann::json& j, T& v, LoadContext& ctx) {
         if (!j.is_number()) ctx.fail("expected a number, got " + detail::typeName(j));
+        detail::checkRange<T>(j, ctx);
         v = j.get<T>();
     }
     static nlohmann::json write(const T& v) { return v; }
@@ -107,6 +108,7 @@ inline std::vector<float> numbers(const nlohmann::json& j, std::size_t min, std:
     std::vector<float> out;
     for (const auto& e : j) {
         if (!e.is_number()) ctx.fail("expected numbers in the array, got " + typeName(e));
+        checkRange<float>(e, ctx);
         out.push_back(e.get<float>());
     }
     return out;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json/BoundedJson.hpp"
+
 namespace engine {
 namespace {
 
@@ -118,8 +120,8 @@ Replay Replay::read(const std::filesystem::path& file, const std::string& expect
     text << in.rdbuf();
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error&) {
+        j = platform::BoundedJson::parse(text.str());
+    } catch (const platform::BoundedJson::Error&) {
         throw ReplayError(name + ": damaged or truncated replay (not a whole file)");
     }
     if (!j.is_object() || j.value("format", "") != kFormat) throw ReplayError(name + ": not a replay file");

@@ -1,9 +1,13 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/BoundedJson.hpp"
 
 namespace engine {
 
@@ -30,7 +34,13 @@ public:
     template <class T>
     void bind(const std::string& name, T& value, T initial) {
         add(name, {[&value] { return nlohmann::json(value); },
-                   [&value](const nlohmann::json& j) { value = j.get<T>(); },
+                   [&value](const nlohmann::json& j) {
+                       // A number that does not fit would wrap into another value.
+                       if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+                           if (!platform::BoundedJson::fits<T>(j))
+                               throw std::invalid_argument("the value " + j.dump() + " does not fit");
+                       value = j.get<T>();
+                   },
                    [&value, initial] { value = initial; }});
     }
     bool has(const std::string& name) const { return entries_.count(name) > 0; }

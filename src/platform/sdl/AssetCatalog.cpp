@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.hpp"
+#include "platform/json/BoundedJson.hpp"
 
 namespace engine {
 namespace {
@@ -24,16 +25,16 @@ AssetCatalog AssetCatalog::load(const std::filesystem::path& assetsDir) {
     AssetCatalog catalog;
     catalog.folder_ = assetsDir;
     const std::filesystem::path file = assetsDir / "catalog.json";
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::error("asset catalog " + file.string() + " cannot be read: no pictures will show (build the pokotama_assets target)");
         return catalog;
     }
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::error("asset catalog " + file.string() + " is not valid JSON: " + e.what());
+        json = platform::BoundedJson::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    } catch (const platform::BoundedJson::Error& e) {
+        Log::error("asset catalog " + file.string() + " cannot be read: " + e.what());
         return catalog;
     }
     if (!json.is_object()) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/ContentError.hpp"
+#include "platform/json/BoundedJson.hpp"
 
 namespace engine {
 namespace {
@@ -31,9 +32,9 @@ GameConfig GameConfig::load(const std::filesystem::path& file) {
 GameConfig GameConfig::parse(const std::string& jsonText, const std::string& fileName) {
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(jsonText, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        fail(fileName, "", std::string("not valid JSON: ") + e.what());
+        j = platform::BoundedJson::parse(jsonText, true);
+    } catch (const platform::BoundedJson::Error& e) {
+        fail(fileName, "", e.what());
     }
     if (!j.is_object()) fail(fileName, "", "expected a JSON object");
     static const std::set<std::string> known{"backendAddress", "adGameId", "developmentBuild", "fontPath", "webAddresses", "backButton"};

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ContentError.hpp"
+#include "platform/json/BoundedJson.hpp"
 
 namespace engine {
 namespace {
@@ -31,9 +32,11 @@ public:
     }
 
     void allowOnly(std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : entry_.items())
+        for (const auto& item : entry_.items()) {
+            const std::string& key = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
                 fail(key, "unknown field for this kind of cue");
+        }
     }
     const json* optional(const char* key) const {
         auto it = entry_.find(key);
@@ -164,9 +167,9 @@ CueSheet CueSheet::load(const std::filesystem::path& file) {
 CueSheet CueSheet::parse(const std::string& jsonText, const std::string& fileName) {
     json root;
     try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        throw ContentError(fileName, "", "", std::string("not valid JSON: ") + e.what());
+        root = platform::BoundedJson::parse(jsonText);
+    } catch (const platform::BoundedJson::Error& e) {
+        throw ContentError(fileName, "", "", e.what());
     }
     if (!root.is_object()) throw ContentError(fileName, "", "", "expected {\"cues\": {...}}");
     for (const auto& [key, value] : root.items())

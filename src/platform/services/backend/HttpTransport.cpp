@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/BoundedJson.hpp"
+
 namespace services {
 namespace {
 
@@ -26,7 +28,12 @@ httplib::Headers authorization(const std::string& token) {
 // The body of a 200 answer, or the error it reports.
 json readAnswer(const httplib::Result& result) {
     if (!result) throw BackendError(BackendErrorCode::NetworkFailure, "no answer from the server: " + httplib::to_string(result.error()));
-    json body = json::parse(result->body, nullptr, false);
+    json body;
+    try {
+        body = platform::BoundedJson::parse(result->body);
+    } catch (const platform::BoundedJson::Error&) {
+        // Left null: reported below as an answer that is not a JSON object.
+    }
     if (result->status == 200) {
         if (!body.is_object()) badResponse("is not a JSON object");
         return body;

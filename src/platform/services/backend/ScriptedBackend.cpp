@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/json/BoundedJson.hpp"
 #include "server/api/InputRules.hpp"
 #include "server/api/ServiceError.hpp"
 
@@ -23,10 +24,8 @@ std::string stringAt(const json& value, const std::string& where) {
 }
 
 std::int32_t int32At(const json& value, const std::string& where) {
-    if (!value.is_number_integer() || value.get<std::int64_t>() < INT32_MIN || value.get<std::int64_t>() > INT32_MAX ||
-        (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX))
-        badConfig(where, "must be a 32-bit whole number");
-    return static_cast<std::int32_t>(value.get<std::int64_t>());
+    if (!platform::BoundedJson::fits<std::int32_t>(value)) badConfig(where, "must be a 32-bit whole number");
+    return value.get<std::int32_t>();
 }
 
 const json& objectAt(const json& config, const char* name) {
@@ -92,7 +91,10 @@ ScriptedBackend::ScriptedBackend(const json& config, Dispatcher dispatcher)
                                int32At(list[i]["value"], at + ".value")});
         }
     }
-    for (const auto& [operation, script] : objectAt(config, "outcomes").items()) {
+    for (const auto& item : objectAt(config, "outcomes").items()) {
+        // Named, not bound, so that the lambda below may capture them.
+        const std::string& operation = item.key();
+        const json& script = item.value();
         const std::string where = "outcomes." + operation;
         if (!kOperations.contains(operation)) badConfig(where, "is not a backend operation");
         const auto parse = [&](const json& value, const std::string& at) {

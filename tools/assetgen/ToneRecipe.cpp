@@ -1,4 +1,4 @@
-#include "tools/assetgen/ToneSpec.hpp"
+#include "tools/assetgen/ToneRecipe.hpp"
 
 #include "tools/assetgen/RecipeError.hpp"
 #include "tools/assetgen/RecipeValues.hpp"
@@ -15,7 +15,7 @@ float numberIn(const Json& v, const std::string& where, float low, float high) {
 
 }  // namespace
 
-void ToneSpec::readOver(const Json& json, const std::string& where, const std::vector<std::string>& extraKeys) {
+void ToneRecipe::readOver(const Json& json, const std::string& where, const std::vector<std::string>& extraKeys) {
     std::vector<std::string> allowed = {"wave", "duty", "volume", "env", "sweep", "sweepTime", "arp", "arpRate",
                                         "vibrato", "lowpass", "highpass"};
     allowed.insert(allowed.end(), extraKeys.begin(), extraKeys.end());

@@ -7,7 +7,7 @@
 namespace assetgen {
 
 // How one voice sounds: waveform, loudness envelope and pitch and tone movement over a note.
-struct ToneSpec {
+struct ToneRecipe {
     enum class Wave { Square, Triangle, Saw, Sine, Noise };
 
     Wave wave = Wave::Square;
