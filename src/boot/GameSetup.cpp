@@ -6,6 +6,7 @@
 #include "frontend/FrontendRegistration.hpp"
 #include "opponents/OpponentsRegistration.hpp"
 #include "platform/engine/EngineComponents.hpp"
+#include "rendering/RenderingRegistration.hpp"
 #include "services/ServicesRegistration.hpp"
 #include "state/StateRegistration.hpp"
 
@@ -20,6 +21,7 @@ void registerEverything() {
     registerFrontend();
     registerOpponents();
     registerServices();
+    registerRendering();
 }
 
 }  // namespace game

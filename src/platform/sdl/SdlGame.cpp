@@ -6,7 +6,11 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include "platform/engine/AnimationCaptureLayout.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/ContentFingerprint.hpp"
@@ -59,8 +63,8 @@ CueSheet loadCueSheet(const std::filesystem::path& contentDir) {
 SdlWindow::Options windowOptions(const SdlGame::Options& o) {
     SdlWindow::Options w;
     w.fullscreen = o.fullscreen;
-    // A screenshot shows the whole reference screen, pixel for pixel.
-    if (!o.screenshot.empty()) w.width = 1920, w.height = 1080;
+    // A screenshot or a capture shows the whole reference screen, pixel for pixel.
+    if (!o.screenshot.empty() || !o.capture.out.empty()) w.width = 1920, w.height = 1080;
     return w;
 }
 
@@ -209,6 +213,7 @@ void SdlGame::pollQuitOnly() {
 }
 
 int SdlGame::run() {
+    if (!options_.capture.out.empty()) return runCapture();
     startScene();
     if (!options_.overlayTemplate.empty()) {
         World& w = parts_->world;
@@ -269,6 +274,53 @@ int SdlGame::runScreenshot() {
         Log::error("[Screenshot] " + options_.screenshot.string() + " was not written");
         return 1;
     }
+    return 0;
+}
+
+// Each frame is taken as a screenshot of the reference screen and its middle cell copied into the
+// atlas; the atlas is written only once every cell is in, so a failed capture writes nothing.
+int SdlGame::runCapture() {
+    const Options::Capture& c = options_.capture;
+    Parts& p = *parts_;
+    World& w = p.world;
+    w.createObject("CaptureCamera").add<Camera>().isMain = true;
+    if (!p.content.templateExists(c.templateName)) throw std::runtime_error("no template \"" + c.templateName + "\"");
+    GameObject& target = w.instantiate(c.templateName, {});
+    Animator* animator = target.getInChildren<Animator>(true);
+    const auto controller = animator ? animator->controller() : nullptr;
+    const auto state = controller ? controller->findState(c.state) : std::nullopt;
+    if (!state) throw std::runtime_error("\"" + c.templateName + "\" has no animator state \"" + c.state + "\"");
+    const float length = controller->states[*state].length;
+    const AnimationCaptureLayout layout(length, c.fps, c.cellWidth, c.cellHeight, c.grid);
+    if (layout.tooLarge())
+        Log::error("Error attempting to capture an animation with a length andresolution that would produce a texture of size: " +
+                   std::to_string(layout.atlasWidth()) + " x " + std::to_string(layout.atlasHeight()));
+    animator->play(c.state);
+
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> atlas(
+        SDL_CreateRGBSurfaceWithFormat(0, layout.atlasWidth(), layout.atlasHeight(), 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!atlas) throw std::runtime_error(std::string("no memory for the atlas: ") + SDL_GetError());
+    SDL_FillRect(atlas.get(), nullptr, 0);  // cells left over stay clear
+    const std::filesystem::path frameFile = options_.dataDir / "capture-frame.png";
+    const SDL_Rect cell{(1920 - c.cellWidth) / 2, (1080 - c.cellHeight) / 2, c.cellWidth, c.cellHeight};
+    for (int i = 0; i < layout.frames(); ++i) {
+        pollEvents();
+        p.capture.capture(frameFile, nullptr);
+        w.tick(i == 0 ? 0.0f : length / static_cast<float>(layout.frames()));
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(IMG_Load(frameFile.c_str()), SDL_FreeSurface);
+        if (!shot) throw std::runtime_error("frame " + std::to_string(i) + " was not rendered: " + IMG_GetError());
+        SDL_Rect to{layout.cellX(i), layout.cellY(i), c.cellWidth, c.cellHeight};
+        SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(shot.get(), &cell, atlas.get(), &to);
+    }
+    std::error_code ec;
+    std::filesystem::remove(frameFile, ec);
+    std::filesystem::path partial = c.out;
+    partial += ".part";
+    if (IMG_SavePNG(atlas.get(), partial.c_str()) != 0) throw std::runtime_error(c.out.string() + ": cannot be written: " + IMG_GetError());
+    std::filesystem::rename(partial, c.out);
+    Log::info("[Capture] " + std::to_string(layout.frames()) + " frames on " + std::to_string(layout.grid()) + " x " +
+              std::to_string(layout.grid()) + " cells: " + c.out.string());
     return 0;
 }
 

@@ -35,6 +35,16 @@ public:
         // Show this recorded sortie instead of playing: it runs on an in-memory store, analytics
         // and backend, so the player's own data does not change; the window closes at its end.
         std::filesystem::path replay;
+        // Render one state of a template's animator, frame by frame at `fps`, into a PNG atlas
+        // of cells on a grid (ceil(√frames) a side unless `grid` is given), then end.
+        struct Capture {
+            std::string templateName;
+            std::string state;
+            std::filesystem::path out;
+            int fps = 30;
+            int cellWidth = 100, cellHeight = 100;
+            int grid = 0;
+        } capture;
         // A template made once over the first scene and kept across all (the debug overlay).
         std::string overlayTemplate;
     };
@@ -60,6 +70,7 @@ private:
     int runWindow();
     int runScreenshot();
     void pollQuitOnly();
+    int runCapture();
 
     Options options_;
     std::unique_ptr<Replay> replay_;  // read before anything opens, so a bad file changes nothing
