@@ -4,7 +4,7 @@
 
 #include "platform/json/BoundedJson.hpp"
 #include "server/api/GameService.hpp"
-#include "server/api/RateLimiter.hpp"
+#include "server/api/RateLimit.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/storage/StorageError.hpp"
 
@@ -90,11 +90,23 @@ std::string loggable(const std::string& text) {
 
 }  // namespace
 
-ApiRouter::ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log)
-    : service_(service), loginLimiter_(loginLimiter), log_(std::move(log)) {}
+ApiRouter::ApiRouter(GameService& service, RouterLimits limits, LogSink log)
+    : service_(service), limits_(limits), log_(std::move(log)) {}
 
 ApiResponse ApiRouter::refusal(ErrorCode code, const std::string& message) {
     return {httpStatus(code), encode({{"error", {{"code", wireName(code)}, {"message", message}}}})};
+}
+
+std::string ApiRouter::allowedMethods(const std::string& path) {
+    static const std::map<std::string, std::string, std::less<>> kRoutes = {
+        {"*", "GET, HEAD, POST, OPTIONS"},           {"/v1/health", "GET, HEAD, OPTIONS"},
+        {"/v1/ready", "GET, HEAD, OPTIONS"},         {"/metrics", "GET, HEAD, OPTIONS"},
+        {"/v1/login", "POST, OPTIONS"},              {"/v1/logout", "POST, OPTIONS"},
+        {"/v1/display-name", "POST, OPTIONS"},       {"/v1/statistics", "POST, OPTIONS"},
+        {"/v1/user-data", "GET, HEAD, POST, OPTIONS"}, {"/v1/leaderboard", "GET, HEAD, OPTIONS"},
+    };
+    const auto it = kRoutes.find(path);
+    return it == kRoutes.end() ? std::string() : it->second;
 }
 
 ApiResponse ApiRouter::handle(const ApiRequest& request) {
@@ -113,7 +125,7 @@ ApiResponse ApiRouter::handle(const ApiRequest& request) {
         outcome = std::string(" internal: ") + e.what();
     }
     if (log_)
-        log_(loggable(request.clientAddress + " " + request.method + " " + request.path) + " " +
+        log_(response.status, loggable(request.clientAddress + " " + request.method + " " + request.path) + " " +
              std::to_string(response.status) + outcome);
     return response;
 }
@@ -122,10 +134,19 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
     const std::string& path = request.path;
     const bool get = request.method == "GET", post = request.method == "POST";
     json reply = json::object();
+    // A call with a token counts against its session, whether the token turns out good or not:
+    // guessing tokens is slowed down as well.
+    if (const std::string token = bearerToken(request); !token.empty() && !limits_.callsPerSession.allow(token))
+        throw ServiceError(ErrorCode::TooManyRequests, "too many calls in this session; wait a moment and try again");
     if (path == "/v1/health" && get) {
         reply["status"] = "ok";
+    } else if (path == "/v1/ready" && get) {
+        service_.checkReady();
+        reply["status"] = "ready";
     } else if (path == "/v1/login" && post) {
         reply = login(request);
+    } else if (path == "/v1/logout" && post) {
+        service_.logout(bearerToken(request));
     } else if (path == "/v1/display-name" && post) {
         const json body = parseBody(request.body);
         service_.updateDisplayName(bearerToken(request), stringField(body, "displayName"));
@@ -154,10 +175,13 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
 
 json ApiRouter::login(const ApiRequest& request) {
     // Counted before anything else, so a flood of broken logins is slowed down as well.
-    if (!loginLimiter_.allow(request.clientAddress))
+    if (!limits_.loginsPerAddress.allow(request.clientAddress))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
     const json body = parseBody(request.body);
     LoginRequest login{stringField(body, "customId"), optionalFlag(body, "createAccount"), optionalFlag(body, "profile")};
+    // Spreading the guesses of one account's id over many addresses is slowed down here.
+    if (!limits_.loginsPerAccount.allow(service_.digestsOf(login.customId).keyed))
+        throw ServiceError(ErrorCode::TooManyRequests, "too many logins to this account; wait a moment and try again");
     const LoginReply reply = service_.login(login);
     json out = {{"sessionToken", reply.sessionToken}, {"newlyCreated", reply.newlyCreated}};
     if (reply.displayName) out["displayName"] = *reply.displayName;

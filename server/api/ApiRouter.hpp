@@ -10,7 +10,14 @@
 namespace server {
 
 class GameService;
-class RateLimiter;
+class RateLimit;
+
+// The budgets a router counts calls against.
+struct RouterLimits {
+    RateLimit& loginsPerAddress;
+    RateLimit& loginsPerAccount;  // keyed by the custom id's keyed hash, never the id itself
+    RateLimit& callsPerSession;
+};
 
 // One HTTP request as the router needs it, whatever server library received it.
 struct ApiRequest {
@@ -24,36 +31,43 @@ struct ApiRequest {
 
 struct ApiResponse {
     int status = 200;
-    std::string body;  // always a JSON object
+    std::string body;  // a JSON object but for the metrics text
+    std::string contentType = "application/json";
 };
 
 // The HTTP + JSON face of GameService:
 //   POST /v1/login        {"customId", "createAccount", "profile"} -> {"sessionToken", "newlyCreated"[, "displayName"]}
+//   POST /v1/logout       ends the session of the token it carries
 //   POST /v1/display-name {"displayName"}
 //   POST /v1/user-data    {"data": {key: value, …}}
 //   GET  /v1/user-data    -> {"data": {…}}
 //   POST /v1/statistics   {"name", "value"}
 //   GET  /v1/leaderboard?statistic=…&start=0&max=10 -> {"entries": [{"position", "displayName", "value"}]}
-//   GET  /v1/health       -> {"status": "ok"}
+//   GET  /v1/health       -> {"status": "ok"} while the process runs
+//   GET  /v1/ready        -> {"status": "ready"} when the storage answers, else 503
 // Every call but login and health carries "Authorization: Bearer <token>". A refusal is
 // {"error": {"code", "message"}} with a matching status. Logins are rate-limited per client
-// address. One log line per request: address, method, path, status, never a token or custom id.
+// address and per account, every other call with a token per session. One log line per
+// request: address, method, path, status, never a token or custom id.
 class ApiRouter {
 public:
-    using LogSink = std::function<void(const std::string&)>;
+    // The status of the answer, so the sink can choose the line's level, and the line.
+    using LogSink = std::function<void(int status, const std::string&)>;
 
-    ApiRouter(GameService& service, RateLimiter& loginLimiter, LogSink log);
+    ApiRouter(GameService& service, RouterLimits limits, LogSink log);
 
     ApiResponse handle(const ApiRequest& request);
     // The body of a refusal made before the router saw the request (a body too large).
     static ApiResponse refusal(ErrorCode code, const std::string& message);
+    // The methods a path answers to, as an Allow header lists them; empty for no route.
+    static std::string allowedMethods(const std::string& path);
 
 private:
     ApiResponse route(const ApiRequest& request);
     nlohmann::json login(const ApiRequest& request);
 
     GameService& service_;
-    RateLimiter& loginLimiter_;
+    RouterLimits limits_;
     LogSink log_;
 };
 

@@ -6,6 +6,7 @@ std::string_view wireName(ErrorCode code) {
     switch (code) {
         case ErrorCode::InvalidRequest: return "invalid_request";
         case ErrorCode::Unauthorized: return "unauthorized";
+        case ErrorCode::Forbidden: return "forbidden";
         case ErrorCode::AccountNotFound: return "account_not_found";
         case ErrorCode::NameInUse: return "name_in_use";
         case ErrorCode::TooManyRequests: return "too_many_requests";
@@ -21,6 +22,7 @@ int httpStatus(ErrorCode code) {
     switch (code) {
         case ErrorCode::InvalidRequest: return 400;
         case ErrorCode::Unauthorized: return 401;
+        case ErrorCode::Forbidden: return 403;
         case ErrorCode::AccountNotFound: return 404;
         case ErrorCode::NameInUse: return 409;
         case ErrorCode::TooManyRequests: return 429;

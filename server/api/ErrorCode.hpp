@@ -7,6 +7,7 @@ namespace server {
 enum class ErrorCode {
     InvalidRequest,
     Unauthorized,
+    Forbidden,
     AccountNotFound,
     NameInUse,
     TooManyRequests,

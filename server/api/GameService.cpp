@@ -24,20 +24,33 @@ bool looksLikeToken(const std::string& token) {
 
 }  // namespace
 
-GameService::GameService(Storage& storage) : storage_(storage) {}
+GameService::GameService(Storage& storage, ServiceRules rules, std::string idKey)
+    : storage_(storage), rules_(std::move(rules)), idHash_(std::move(idKey)) {}
+
+IdDigests GameService::digestsOf(const std::string& customId) const {
+    return {idHash_.hex(customId), Sha256::hex(customId)};
+}
+
+void GameService::checkReady() { storage_.ping(); }
 
 LoginReply GameService::login(const LoginRequest& request) {
     InputRules::checkCustomId(request.customId);
-    const auto player = storage_.findPlayer(Sha256::hex(request.customId), request.createAccount);
+    const std::string token = SecureRandom::hex(kTokenBytes);
+    const std::int64_t now = unixNow();
+    const auto player = storage_.logIn(digestsOf(request.customId), request.createAccount,
+                                       {Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer});
     if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
 
     LoginReply reply;
-    reply.sessionToken = SecureRandom::hex(kTokenBytes);
+    reply.sessionToken = token;
     reply.newlyCreated = player->created;
-    const std::int64_t now = unixNow();
-    storage_.addSession(Sha256::hex(reply.sessionToken), player->id, now + kSessionSeconds, now);
     if (request.wantProfile) reply.displayName = storage_.displayName(player->id);
     return reply;
+}
+
+void GameService::logout(const std::string& token) {
+    authenticate(token);
+    storage_.endSession(Sha256::hex(token));
 }
 
 void GameService::updateDisplayName(const std::string& token, const std::string& name) {
@@ -50,9 +63,23 @@ void GameService::updateDisplayName(const std::string& token, const std::string&
 void GameService::writeUserData(const std::string& token, const UserData& entries) {
     const PlayerId player = authenticate(token);
     InputRules::checkUserDataWrite(entries);
-    if (!storage_.writeUserData(player, entries, InputRules::kMaxKeysPerPlayer))
-        throw ServiceError(ErrorCode::InvalidRequest,
-                           "a player keeps at most " + std::to_string(InputRules::kMaxKeysPerPlayer) + " user-data keys");
+    switch (storage_.writeUserData(player, entries, InputRules::kMaxKeysPerPlayer, operatorKeysToKeep(entries))) {
+        case WriteOutcome::Written: return;
+        case WriteOutcome::TooManyKeys:
+            throw ServiceError(ErrorCode::InvalidRequest, "a player keeps at most " +
+                                                              std::to_string(InputRules::kMaxKeysPerPlayer) +
+                                                              " user-data keys");
+        case WriteOutcome::OperatorKeyChanged:
+            throw ServiceError(ErrorCode::Forbidden,
+                               "the write changes a key only the operator may change; nothing was written");
+    }
+}
+
+UserData GameService::operatorKeysToKeep(const UserData& entries) const {
+    UserData keep;
+    for (const auto& [key, value] : entries)
+        if (!rules_.playerMaySet(key, value)) keep.emplace(key, value);
+    return keep;
 }
 
 UserData GameService::readUserData(const std::string& token) { return storage_.readUserData(authenticate(token)); }
@@ -60,6 +87,11 @@ UserData GameService::readUserData(const std::string& token) { return storage_.r
 void GameService::updateStatistic(const std::string& token, const std::string& name, std::int32_t value) {
     const PlayerId player = authenticate(token);
     InputRules::checkStatisticName(name);
+    if (!rules_.statistics.contains(name)) throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
+    if (value < rules_.minStatisticValue || value > rules_.maxStatisticValue)
+        throw ServiceError(ErrorCode::InvalidRequest, "a value of this statistic lies between " +
+                                                          std::to_string(rules_.minStatisticValue) + " and " +
+                                                          std::to_string(rules_.maxStatisticValue));
     storage_.setStatistic(player, name, value);
 }
 
@@ -68,6 +100,10 @@ std::vector<LeaderboardEntry> GameService::leaderboard(const std::string& token,
     authenticate(token);
     InputRules::checkStatisticName(statistic);
     InputRules::checkLeaderboardRange(start, maxEntries);
+    if (!rules_.statistics.contains(statistic)) throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
+    if (start > rules_.maxLeaderboardStart)
+        throw ServiceError(ErrorCode::InvalidRequest,
+                           "a leaderboard read starts at position " + std::to_string(rules_.maxLeaderboardStart) + " at most");
     const auto rows = storage_.leaderboard(statistic, start, maxEntries);
     std::vector<LeaderboardEntry> entries;
     entries.reserve(rows.size());

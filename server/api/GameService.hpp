@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "server/api/KeyedHash.hpp"
+#include "server/api/ServiceRules.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace server {
@@ -34,9 +36,16 @@ class GameService {
 public:
     static constexpr std::int64_t kSessionSeconds = 24 * 60 * 60;
 
-    explicit GameService(Storage& storage);
+    // idKey keys the hash custom ids are kept under (ServerSecret).
+    GameService(Storage& storage, ServiceRules rules, std::string idKey);
 
+    // The digests a custom id is looked up by.
+    IdDigests digestsOf(const std::string& customId) const;
+
+    // Throws StorageError when the storage does not answer.
+    void checkReady();
     LoginReply login(const LoginRequest& request);
+    void logout(const std::string& token);
     void updateDisplayName(const std::string& token, const std::string& name);
     void writeUserData(const std::string& token, const UserData& entries);
     UserData readUserData(const std::string& token);
@@ -46,8 +55,12 @@ public:
 
 private:
     PlayerId authenticate(const std::string& token);
+    // The operator keys of a write a player may send only as they stand.
+    UserData operatorKeysToKeep(const UserData& entries) const;
 
     Storage& storage_;
+    ServiceRules rules_;
+    KeyedHash idHash_;
 };
 
 }  // namespace server

@@ -32,6 +32,9 @@ void InputRules::checkDisplayName(const std::string& name) {
     const auto text = Utf8::decode(name);
     if (!text) refuse("the display name is not valid UTF-8");
     if (hasControl(*text)) refuse("the display name contains a control character");
+    if (std::any_of(text->begin(), text->end(), Utf8::isFormat))
+        refuse("the display name contains an invisible format or text-direction character");
+    if (std::all_of(text->begin(), text->end(), Utf8::isSpace)) refuse("the display name is only spaces");
     const auto length = Utf8::utf16Length(*text);
     if (length < kMinNameLength || length > kMaxNameLength)
         refuse("the display name must be " + std::to_string(kMinNameLength) + " to " +

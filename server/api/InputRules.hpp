@@ -23,7 +23,8 @@ public:
 
     // 1 to 64 of the letters A–Z, a–z, the digits and '_' '-'.
     static void checkCustomId(const std::string& id);
-    // 3 to 25 UTF-16 units of UTF-8 text without control characters.
+    // 3 to 25 UTF-16 units of UTF-8 text without control, format or text-direction characters,
+    // and not only spaces.
     static void checkDisplayName(const std::string& name);
     // 1 to 10 keys; keys 1 to 64 characters without controls; values UTF-8 without NUL, at most
     // 1000 bytes.

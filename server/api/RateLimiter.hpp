@@ -4,18 +4,21 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/api/RateLimit.hpp"
+
 namespace server {
 
-// A token bucket per client: up to `burst` calls at once, then `perSecond` more each second.
-// Safe from many threads. Clients whose bucket has refilled are forgotten, so the table stays
-// as small as the set of clients that are busy right now.
-class RateLimiter {
+// A token bucket per client in this process's memory: up to `burst` calls at once, then
+// `perSecond` more each second. Safe from many threads. Clients whose bucket has refilled are
+// forgotten, so the table stays as small as the set of clients that are busy right now.
+class RateLimiter : public RateLimit {
 public:
     using Clock = std::chrono::steady_clock;
 
     RateLimiter(double burst, double perSecond);
     // Takes one call from the client's bucket; false when it is empty.
-    bool allow(const std::string& client, Clock::time_point now = Clock::now());
+    bool allow(const std::string& client) override { return allow(client, Clock::now()); }
+    bool allow(const std::string& client, Clock::time_point now);
 
 private:
     struct Bucket {

@@ -4,11 +4,13 @@
 
 namespace server {
 
-// Secrets from the operating system's CSPRNG (getrandom), never from a seeded generator.
+// Secrets from libcrypto's CSPRNG (seeded by the operating system), never from a seeded
+// generator.
 class SecureRandom {
 public:
-    // byteCount random bytes written as lower-case hex; throws std::runtime_error when the system
-    // cannot supply them.
+    // byteCount random bytes; throws std::runtime_error when none can be had.
+    static std::string bytes(std::size_t byteCount);
+    // byteCount random bytes written as lower-case hex.
     static std::string hex(std::size_t byteCount);
 };
 

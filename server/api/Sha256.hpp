@@ -4,7 +4,8 @@
 
 namespace server {
 
-// SHA-256 (FIPS 180-4). Session tokens and custom ids are kept and logged only as this digest.
+// SHA-256 from libcrypto. Session tokens are kept only as this digest: they are long random
+// secrets, so a plain digest cannot be reversed.
 class Sha256 {
 public:
     // Lower-case hex of the 32-byte digest.

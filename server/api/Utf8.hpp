@@ -14,6 +14,10 @@ public:
     static std::size_t utf16Length(const std::u32string& codePoints);
     // C0 and C1 controls, DEL, and the line and paragraph separators.
     static bool isControl(char32_t c);
+    // Invisible format characters (Unicode category Cf), the bidirectional controls among them.
+    static bool isFormat(char32_t c);
+    // The space characters (Unicode category Zs), the ideographic space among them.
+    static bool isSpace(char32_t c);
 };
 
 }  // namespace server

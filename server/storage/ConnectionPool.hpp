@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "server/storage/Storage.hpp"
+
 namespace server {
 
 // Database connections shared by the request threads: a thread borrows one for one operation.
@@ -55,6 +57,11 @@ public:
             available_.notify_one();
             throw;
         }
+    }
+
+    PoolUse use() {
+        std::lock_guard lock(mutex_);
+        return {open_, idle_.size(), limit_};
     }
 
 private:

@@ -88,17 +88,4 @@ std::int64_t PostgresConnection::Result::integer(int row, int column) const {
     return std::stoll(PQgetvalue(result_.get(), row, column));
 }
 
-PostgresConnection::Transaction::Transaction(PostgresConnection& connection) : connection_(connection) {
-    connection_.execute("BEGIN");
-}
-
-PostgresConnection::Transaction::~Transaction() {
-    if (!done_) PQclear(PQexec(connection_.connection_.get(), "ROLLBACK"));
-}
-
-void PostgresConnection::Transaction::commit() {
-    connection_.execute("COMMIT");
-    done_ = true;
-}
-
 }  // namespace server

@@ -35,26 +35,12 @@ public:
         std::unique_ptr<pg_result, Clear> result_;
     };
 
-    // Rolls back unless commit() was called.
-    class Transaction {
-    public:
-        explicit Transaction(PostgresConnection& connection);
-        Transaction(const Transaction&) = delete;
-        Transaction& operator=(const Transaction&) = delete;
-        ~Transaction();
-        void commit();
-
-    private:
-        PostgresConnection& connection_;
-        bool done_ = false;
-    };
-
     PostgresConnection(const std::string& uri, std::span<const PostgresStatement> statements);
     ~PostgresConnection();
     PostgresConnection(const PostgresConnection&) = delete;
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
-    // A plain SQL script without parameters (schema, BEGIN, COMMIT).
+    // A plain SQL script without parameters (schema, BEGIN, SAVEPOINT, COMMIT).
     void execute(const char* sql);
     Result run(const char* statement, const std::vector<std::string>& parameters);
     // run(), but nothing instead of an error when the server answers with this SQLSTATE.

@@ -32,13 +32,24 @@ CREATE TABLE IF NOT EXISTS statistics (
   reached BIGINT NOT NULL,
   PRIMARY KEY (player_id, name)
 );
-CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (name, value DESC, reached);
+-- Holds the player too, so the rows before a leaderboard's start are skipped in the index alone;
+-- it replaces the ranking index of older databases.
+CREATE INDEX IF NOT EXISTS statistics_rank_players ON statistics (name, value DESC, reached) INCLUDE (player_id);
+DROP INDEX IF EXISTS statistics_rank;
 CREATE TABLE IF NOT EXISTS sessions (
   token_hash TEXT PRIMARY KEY,
   player_id BIGINT NOT NULL REFERENCES players (id),
   expires_at BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at);
+CREATE SEQUENCE IF NOT EXISTS session_order;
+ALTER TABLE sessions ADD COLUMN IF NOT EXISTS started BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started);
+CREATE TABLE IF NOT EXISTS rate_limits (
+  bucket TEXT PRIMARY KEY,
+  tokens DOUBLE PRECISION NOT NULL,
+  updated DOUBLE PRECISION NOT NULL
+);
 COMMIT;
 )sql";
 
@@ -48,6 +59,30 @@ constexpr PostgresStatement kStatements[] = {
     {"create_player",
      "INSERT INTO players (id_hash, created_at) VALUES ($1, $2) ON CONFLICT (id_hash) DO NOTHING RETURNING id"},
     {"find_player", "SELECT id FROM players WHERE id_hash = $1"},
+    {"rekey_player", "UPDATE players SET id_hash = $2 WHERE id_hash = $1 RETURNING id"},
+    {"find_player_by_name", "SELECT id FROM players WHERE display_name = $1"},
+    {"player", "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id = $1"},
+    {"players", "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id > $1 ORDER BY id LIMIT $2"},
+    {"stored_value", "SELECT value FROM user_data WHERE player_id = $1 AND key = $2"},
+    {"set_value",
+     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3)"
+     " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value"},
+    {"statistics", "SELECT name, value FROM statistics WHERE player_id = $1"},
+    {"end_session", "DELETE FROM sessions WHERE token_hash = $1"},
+    // One statement, so that concurrent takers from any process never both spend the last
+    // token. The database's clock is the one clock all processes share.
+    {"take_token",
+     "INSERT INTO rate_limits AS r (bucket, tokens, updated)"
+     " VALUES ($1, $2::float8 - 1, extract(epoch from clock_timestamp()))"
+     " ON CONFLICT (bucket) DO UPDATE SET"
+     "  tokens = LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) - 1,"
+     "  updated = extract(epoch from clock_timestamp())"
+     " WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
+     " RETURNING tokens"},
+    {"forget_full_buckets", "DELETE FROM rate_limits WHERE updated < extract(epoch from clock_timestamp()) - $1::float8"},
+    {"trim_sessions",
+     "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN"
+     " (SELECT token_hash FROM sessions WHERE player_id = $1 ORDER BY started DESC LIMIT $2)"},
     {"display_name", "SELECT COALESCE(display_name, '') FROM players WHERE id = $1"},
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
     // Orders concurrent writes of one player, so the key count below is exact.
@@ -62,11 +97,13 @@ constexpr PostgresStatement kStatements[] = {
      " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
      " WHERE statistics.value <> excluded.value"},
     {"leaderboard",
-     "SELECT COALESCE(p.display_name, ''), s.value FROM statistics s JOIN players p ON p.id = s.player_id"
-     " WHERE s.name = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"},
+     "SELECT COALESCE(p.display_name, ''), s.value FROM"
+     " (SELECT player_id, value, reached FROM statistics WHERE name = $1"
+     "  ORDER BY value DESC, reached ASC LIMIT $2 OFFSET $3) s"
+     " JOIN players p ON p.id = s.player_id ORDER BY s.value DESC, s.reached ASC"},
     {"add_session",
      "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
-     " INSERT INTO sessions (token_hash, player_id, expires_at) VALUES ($1, $2, $3)"},
+     " INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES ($1, $2, $3, nextval('session_order'))"},
     {"session_player", "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2"},
 };
 
@@ -76,22 +113,99 @@ std::int64_t unixNow() {
 
 }  // namespace
 
-PostgresStorage::PostgresStorage(std::string uri, std::size_t connections)
+PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes)
     : uri_(std::move(uri)),
-      pool_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections) {
+      pool_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections),
+      writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN") {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
 }
 
-std::optional<PlayerLogin> PostgresStorage::findPlayer(const std::string& idHash, bool create) {
+void PostgresStorage::ping() {
     auto connection = pool_.acquire();
-    if (create) {
-        const auto created = connection->run("create_player", {idHash, std::to_string(unixNow())});
-        if (created.rows() == 1) return PlayerLogin{created.integer(0, 0), true};
-    }
+    connection->execute("SELECT 1");
+}
+
+PoolUse PostgresStorage::poolUse() { return pool_.use(); }
+
+bool PostgresStorage::take(const std::string& bucket, double burst, double perSecond) {
+    auto connection = pool_.acquire();
+    // Now and then the buckets that have long been full are dropped, so the table stays small.
+    constexpr unsigned kSweepEvery = 4096;
+    constexpr double kIdleSeconds = 24 * 60 * 60;
+    if (++takes_ % kSweepEvery == 0) connection->run("forget_full_buckets", {std::to_string(kIdleSeconds)});
+    // A budget lost with a crash costs nothing, so its commit does not wait for the disk: every
+    // login of one address updates one row, and a flush each would queue them all behind it.
+    connection->execute("BEGIN");
+    connection->execute("SET LOCAL synchronous_commit TO off");
+    const bool taken = connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
+    connection->execute("COMMIT");
+    return taken;
+}
+
+std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
+    auto connection = pool_.acquire();
     const auto found = connection->run("find_player", {idHash});
     if (found.rows() == 0) return std::nullopt;
-    return PlayerLogin{found.integer(0, 0), false};
+    return found.integer(0, 0);
+}
+
+std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
+                                                          bool create) {
+    const auto rekeyed = connection.run("rekey_player", {id.legacy, id.keyed});
+    if (rekeyed.rows() == 1) return PlayerLogin{rekeyed.integer(0, 0), false};
+    if (create) {
+        const auto created = connection.run("create_player", {id.keyed, std::to_string(unixNow())});
+        if (created.rows() == 1) return PlayerLogin{created.integer(0, 0), true};
+    }
+    // Made by another write just before this one.
+    const auto again = connection.run("find_player", {id.keyed});
+    if (again.rows() == 1) return PlayerLogin{again.integer(0, 0), false};
+    return std::nullopt;
+}
+
+std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
+    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
+    std::optional<PlayerLogin> login;
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
+        login = resolvePlayer(connection, id, create);
+        return true;
+    });
+    return login;
+}
+
+std::optional<PlayerLogin> PostgresStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
+    std::optional<PlayerLogin> login;
+    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
+        if (!login) login = resolvePlayer(connection, id, create);
+        if (login) addSession(connection, login->id, session);
+        return true;
+    });
+    return login;
+}
+
+std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("find_player_by_name", {displayName});
+    if (result.rows() == 0) return std::nullopt;
+    return result.integer(0, 0);
+}
+
+std::optional<PlayerSummary> PostgresStorage::player(PlayerId player) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("player", {std::to_string(player)});
+    if (result.rows() == 0) return std::nullopt;
+    return PlayerSummary{result.integer(0, 0), result.text(0, 1), result.integer(0, 2)};
+}
+
+std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("players", {std::to_string(after), std::to_string(count)});
+    std::vector<PlayerSummary> out;
+    for (int row = 0; row < result.rows(); ++row)
+        out.push_back({result.integer(row, 0), result.text(row, 1), result.integer(row, 2)});
+    return out;
 }
 
 std::string PostgresStorage::displayName(PlayerId player) {
@@ -101,21 +215,54 @@ std::string PostgresStorage::displayName(PlayerId player) {
 }
 
 bool PostgresStorage::setDisplayName(PlayerId player, const std::string& name) {
-    auto connection = pool_.acquire();
-    return connection->runUnless(kUniqueViolation, "set_display_name", {std::to_string(player), name}).has_value();
+    bool changed = false;
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        changed = connection.runUnless(kUniqueViolation, "set_display_name", {std::to_string(player), name}).has_value();
+        return changed;
+    });
+    return changed;
 }
 
-bool PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) {
+WriteOutcome PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                                            const UserData& unchanged) {
     const std::string id = std::to_string(player);
     const std::string json = nlohmann::json(entries).dump();
-    auto connection = pool_.acquire();
-    PostgresConnection::Transaction transaction(*connection);
-    connection->run("lock_player", {id});
-    connection->run("write_user_data", {id, json});
-    const auto count = connection->run("count_user_data", {id});
-    if (static_cast<std::size_t>(count.integer(0, 0)) > maxKeys) return false;
-    transaction.commit();
-    return true;
+    WriteOutcome outcome = WriteOutcome::Written;
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("lock_player", {id});
+        for (const auto& [key, expected] : unchanged)
+            if (storedValue(connection, id, key).value_or("0") != expected) {
+                outcome = WriteOutcome::OperatorKeyChanged;
+                return false;
+            }
+        connection.run("write_user_data", {id, json});
+        if (static_cast<std::size_t>(connection.run("count_user_data", {id}).integer(0, 0)) > maxKeys) {
+            outcome = WriteOutcome::TooManyKeys;
+            return false;
+        }
+        return true;
+    });
+    return outcome;
+}
+
+std::optional<std::string> PostgresStorage::storedValue(PostgresConnection& connection, const std::string& player,
+                                                        const std::string& key) {
+    const auto result = connection.run("stored_value", {player, key});
+    if (result.rows() == 0) return std::nullopt;
+    return result.text(0, 0);
+}
+
+std::string PostgresStorage::updateUserValue(PlayerId player, const std::string& key,
+                                             const std::function<std::string(const std::string&)>& change) {
+    const std::string id = std::to_string(player);
+    std::string value;
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("lock_player", {id});
+        value = change(storedValue(connection, id, key).value_or(""));
+        connection.run("set_value", {id, key, value});
+        return true;
+    });
+    return value;
 }
 
 UserData PostgresStorage::readUserData(PlayerId player) {
@@ -127,8 +274,19 @@ UserData PostgresStorage::readUserData(PlayerId player) {
 }
 
 void PostgresStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
+    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
+        connection.run("set_statistic", {std::to_string(player), name, std::to_string(value)});
+        return true;
+    });
+}
+
+std::map<std::string, std::int32_t> PostgresStorage::statistics(PlayerId player) {
     auto connection = pool_.acquire();
-    connection->run("set_statistic", {std::to_string(player), name, std::to_string(value)});
+    const auto result = connection->run("statistics", {std::to_string(player)});
+    std::map<std::string, std::int32_t> out;
+    for (int row = 0; row < result.rows(); ++row)
+        out.emplace(result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1)));
+    return out;
 }
 
 std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, int start, int count) {
@@ -140,10 +298,18 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
     return rows;
 }
 
-void PostgresStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                                 std::int64_t now) {
-    auto connection = pool_.acquire();
-    connection->run("add_session", {tokenHash, std::to_string(player), std::to_string(expiresAt), std::to_string(now)});
+void PostgresStorage::addSession(PostgresConnection& connection, PlayerId player, const NewSession& session) {
+    const std::string id = std::to_string(player);
+    connection.run("add_session",
+                   {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)});
+    connection.run("trim_sessions", {id, std::to_string(session.maxSessions)});
+}
+
+void PostgresStorage::endSession(const std::string& tokenHash) {
+    writes_.run(std::hash<std::string>{}(tokenHash), [&](PostgresConnection& connection) {
+        connection.run("end_session", {tokenHash});
+        return true;
+    });
 }
 
 std::optional<PlayerId> PostgresStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

@@ -1,34 +1,58 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "server/storage/ConnectionPool.hpp"
+#include "server/storage/GroupCommit.hpp"
 #include "server/storage/PostgresConnection.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace server {
 
-// Storage in PostgreSQL, for many server processes sharing one database. Each operation is one
-// statement or one short transaction on a pooled connection; concurrent writers of the same
-// player are ordered by a row lock on that player, writers of different players never wait.
-class PostgresStorage : public Storage {
+// Storage in PostgreSQL, for many server processes sharing one database. Reads are single
+// statements on pooled connections. Writes go to lanes by player, each lane committing the writes
+// waiting in it as one transaction; writers of the same player in other processes are ordered by
+// a row lock on that player.
+class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
-    explicit PostgresStorage(std::string uri, std::size_t connections = 8);
+    // connections serve reads; each of writeLanes has one more, for its batches of writes.
+    explicit PostgresStorage(std::string uri, std::size_t connections = 8, std::size_t writeLanes = 4);
 
-    std::optional<PlayerLogin> findPlayer(const std::string& idHash, bool create) override;
+    void ping() override;
+    PoolUse poolUse() override;
+    RateBuckets* sharedBuckets() override { return this; }
+    bool take(const std::string& bucket, double burst, double perSecond) override;
+    std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
+    std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
+    std::optional<PlayerSummary> player(PlayerId player) override;
+    std::vector<PlayerSummary> players(PlayerId after, int count) override;
     std::string displayName(PlayerId player) override;
     bool setDisplayName(PlayerId player, const std::string& name) override;
-    bool writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) override;
+    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                               const UserData& unchanged) override;
+    std::string updateUserValue(PlayerId player, const std::string& key,
+                                const std::function<std::string(const std::string&)>& change) override;
     UserData readUserData(PlayerId player) override;
     void setStatistic(PlayerId player, const std::string& name, std::int32_t value) override;
+    std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    void addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                    std::int64_t now) override;
+    std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+    void endSession(const std::string& tokenHash) override;
 
 private:
+    // The player of this id in a write: moved from the legacy digest, or made when asked to.
+    static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
+    static void addSession(PostgresConnection& connection, PlayerId player, const NewSession& session);
+    std::optional<PlayerId> lookUp(const std::string& idHash);
+    static std::optional<std::string> storedValue(PostgresConnection& connection, const std::string& player,
+                                                  const std::string& key);
+
     std::string uri_;
-    ConnectionPool<PostgresConnection> pool_;
+    ConnectionPool<PostgresConnection> pool_;  // readers
+    GroupCommit<PostgresConnection> writes_;
+    std::atomic<unsigned> takes_{0};
 };
 
 }  // namespace server

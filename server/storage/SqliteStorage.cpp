@@ -1,6 +1,12 @@
 #include "server/storage/SqliteStorage.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "server/storage/StorageError.hpp"
@@ -38,40 +44,131 @@ CREATE TABLE IF NOT EXISTS sessions (
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at);
 )sql";
 
+// Sessions gained their login order later; older files get the column, their sessions order 0.
+constexpr const char* kSessionOrder = R"sql(
+ALTER TABLE sessions ADD COLUMN started INTEGER NOT NULL DEFAULT 0;
+)sql";
+constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started)";
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The file holds every player's data: only the server's user may read it. SQLite gives its WAL
+// and shared-memory files the mode of the database file.
+void createPrivately(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw StorageError("SQLite file " + file.string() + ": cannot be created: " + std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) fchmod(fd, info.st_mode & 0700);
+    close(fd);
+}
+
+PlayerSummary summaryOf(const SqliteConnection::Statement& row) {
+    return {row.integer(0), row.text(1), row.integer(2)};
 }
 
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections)
     : file_(std::move(file)),
-      pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections) {
+      pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections),
+      // One lane: SQLite lets one writer at a time into the file anyway.
+      writes_([this] { return std::make_unique<SqliteConnection>(file_); }, 1, "BEGIN IMMEDIATE") {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) throw StorageError("SQLite file " + file_.string() + ": cannot create its folder: " + ec.message());
     }
+    // Every connection to ":memory:" would be a database of its own, the writer's too.
+    if (file_ == ":memory:") throw StorageError("SQLite storage needs a file, not \":memory:\"");
+    createPrivately(file_);
     auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
     SqliteConnection::Transaction transaction(*connection);
     connection->execute(kSchema);
+    auto hasOrder = connection->statement("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'started'");
+    if (hasOrder.step() && hasOrder.integer(0) == 0) connection->execute(kSessionOrder);
+    connection->execute(kSessionOrderIndex);
     transaction.commit();
 }
 
-std::optional<PlayerLogin> SqliteStorage::findPlayer(const std::string& idHash, bool create) {
+void SqliteStorage::ping() {
     auto connection = pool_.acquire();
-    if (create) {
-        std::lock_guard lock(writer_);
-        auto insert = connection->statement(
-            "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
-        insert.bind(1, idHash).bind(2, unixNow());
-        if (insert.step()) return PlayerLogin{insert.integer(0), true};
-    }
+    connection->statement("SELECT 1").run();
+}
+
+PoolUse SqliteStorage::poolUse() { return pool_.use(); }
+
+std::optional<PlayerId> SqliteStorage::lookUp(const std::string& idHash) {
+    auto connection = pool_.acquire();
     auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
     select.bind(1, idHash);
     if (!select.step()) return std::nullopt;
-    return PlayerLogin{select.integer(0), false};
+    return select.integer(0);
+}
+
+std::optional<PlayerLogin> SqliteStorage::resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create) {
+    auto rekey = connection.statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
+    rekey.bind(1, id.legacy).bind(2, id.keyed);
+    if (rekey.step()) return PlayerLogin{rekey.integer(0), false};
+    if (create) {
+        auto insert = connection.statement(
+            "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
+        insert.bind(1, id.keyed).bind(2, unixNow());
+        if (insert.step()) return PlayerLogin{insert.integer(0), true};
+    }
+    // Made by a write just before this one.
+    auto select = connection.statement("SELECT id FROM players WHERE id_hash = ?1");
+    select.bind(1, id.keyed);
+    if (select.step()) return PlayerLogin{select.integer(0), false};
+    return std::nullopt;
+}
+
+std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
+    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
+    std::optional<PlayerLogin> login;
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
+        login = resolvePlayer(connection, id, create);
+        return true;
+    });
+    return login;
+}
+
+std::optional<PlayerLogin> SqliteStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
+    std::optional<PlayerLogin> login;
+    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
+    writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
+        if (!login) login = resolvePlayer(connection, id, create);
+        if (login) addSession(connection, login->id, session);
+        return true;
+    });
+    return login;
+}
+
+std::optional<PlayerId> SqliteStorage::findPlayerByName(const std::string& displayName) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement("SELECT id FROM players WHERE display_name = ?1");
+    select.bind(1, displayName);
+    if (!select.step()) return std::nullopt;
+    return select.integer(0);
+}
+
+std::optional<PlayerSummary> SqliteStorage::player(PlayerId player) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement("SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id = ?1");
+    select.bind(1, player);
+    if (!select.step()) return std::nullopt;
+    return summaryOf(select);
+}
+
+std::vector<PlayerSummary> SqliteStorage::players(PlayerId after, int count) {
+    auto connection = pool_.acquire();
+    auto select = connection->statement(
+        "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id > ?1 ORDER BY id LIMIT ?2");
+    select.bind(1, after).bind(2, std::int64_t{count});
+    std::vector<PlayerSummary> out;
+    while (select.step()) out.push_back(summaryOf(select));
+    return out;
 }
 
 std::string SqliteStorage::displayName(PlayerId player) {
@@ -82,31 +179,64 @@ std::string SqliteStorage::displayName(PlayerId player) {
 }
 
 bool SqliteStorage::setDisplayName(PlayerId player, const std::string& name) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    auto update = connection->statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
-    return update.bind(1, player).bind(2, name).runUnlessDuplicate();
+    bool changed = false;
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        auto update = connection.statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
+        changed = update.bind(1, player).bind(2, name).runUnlessDuplicate();
+        return changed;
+    });
+    return changed;
 }
 
-bool SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    SqliteConnection::Transaction transaction(*connection);
-    for (const auto& [key, value] : entries) {
-        auto upsert = connection->statement(
-            "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-            " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
-        upsert.bind(1, player).bind(2, key).bind(3, value).run();
-    }
-    std::int64_t keys = 0;
-    {
-        auto count = connection->statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
+WriteOutcome SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                                          const UserData& unchanged) {
+    WriteOutcome outcome = WriteOutcome::Written;
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        for (const auto& [key, expected] : unchanged)
+            if (storedValue(connection, player, key).value_or("0") != expected) {
+                outcome = WriteOutcome::OperatorKeyChanged;
+                return false;
+            }
+        for (const auto& [key, value] : entries) {
+            auto upsert = connection.statement(
+                "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
+            upsert.bind(1, player).bind(2, key).bind(3, value).run();
+        }
+        auto count = connection.statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
         count.bind(1, player);
-        if (count.step()) keys = count.integer(0);
-    }
-    if (static_cast<std::size_t>(keys) > maxKeys) return false;
-    transaction.commit();
-    return true;
+        if (count.step() && static_cast<std::size_t>(count.integer(0)) > maxKeys) {
+            outcome = WriteOutcome::TooManyKeys;
+            return false;
+        }
+        return true;
+    });
+    return outcome;
+}
+
+std::optional<std::string> SqliteStorage::storedValue(SqliteConnection& connection, PlayerId player,
+                                                      const std::string& key) {
+    auto select = connection.statement("SELECT value FROM user_data WHERE player_id = ?1 AND key = ?2");
+    select.bind(1, player).bind(2, key);
+    if (!select.step()) return std::nullopt;
+    return select.text(0);
+}
+
+std::string SqliteStorage::updateUserValue(PlayerId player, const std::string& key,
+                                           const std::function<std::string(const std::string&)>& change) {
+    std::string value;
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        value = change(storedValue(connection, player, key).value_or(""));
+        connection
+            .statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                       " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+            .bind(1, player)
+            .bind(2, key)
+            .bind(3, value)
+            .run();
+        return true;
+    });
+    return value;
 }
 
 UserData SqliteStorage::readUserData(PlayerId player) {
@@ -119,40 +249,64 @@ UserData SqliteStorage::readUserData(PlayerId player) {
 }
 
 void SqliteStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
+    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
+        // Writes take turns on the one lane, so the next order number cannot be handed out twice.
+        auto upsert = connection.statement(
+            "INSERT INTO statistics (player_id, name, value, reached)"
+            " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
+            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
+            " WHERE statistics.value <> excluded.value");
+        upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
+        return true;
+    });
+}
+
+std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
     auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    // Writers take turns, so the next order number cannot be handed out twice.
-    auto upsert = connection->statement(
-        "INSERT INTO statistics (player_id, name, value, reached)"
-        " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
-        " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
-        " WHERE statistics.value <> excluded.value");
-    upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
+    auto select = connection->statement("SELECT name, value FROM statistics WHERE player_id = ?1");
+    select.bind(1, player);
+    std::map<std::string, std::int32_t> out;
+    while (select.step()) out.emplace(select.text(0), static_cast<std::int32_t>(select.integer(1)));
+    return out;
 }
 
 std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int start, int count) {
     auto connection = pool_.acquire();
     auto select = connection->statement(
-        "SELECT COALESCE(p.display_name, ''), s.value FROM statistics s JOIN players p ON p.id = s.player_id"
-        " WHERE s.name = ?1 ORDER BY s.value DESC, s.reached ASC LIMIT ?2 OFFSET ?3");
+        // The rows before the start are skipped in the ranking index alone (it holds the player),
+        // and only the rows shown are joined to their names.
+        "SELECT COALESCE(p.display_name, ''), s.value FROM"
+        " (SELECT player_id, value, reached FROM statistics WHERE name = ?1"
+        "  ORDER BY value DESC, reached ASC LIMIT ?2 OFFSET ?3) s"
+        " JOIN players p ON p.id = s.player_id ORDER BY s.value DESC, s.reached ASC");
     select.bind(1, name).bind(2, std::int64_t{count}).bind(3, std::int64_t{start});
     std::vector<RankedScore> rows;
     while (select.step()) rows.push_back({select.text(0), static_cast<std::int32_t>(select.integer(1))});
     return rows;
 }
 
-void SqliteStorage::addSession(const std::string& tokenHash, PlayerId player, std::int64_t expiresAt,
-                               std::int64_t now) {
-    auto connection = pool_.acquire();
-    std::lock_guard lock(writer_);
-    SqliteConnection::Transaction transaction(*connection);
-    connection->statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
-    connection->statement("INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?1, ?2, ?3)")
-        .bind(1, tokenHash)
+void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, const NewSession& session) {
+    connection.statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, session.now).run();
+    connection
+        .statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
+                   " (SELECT COALESCE(MAX(started), 0) + 1 FROM sessions WHERE player_id = ?2))")
+        .bind(1, session.tokenHash)
         .bind(2, player)
-        .bind(3, expiresAt)
+        .bind(3, session.expiresAt)
         .run();
-    transaction.commit();
+    connection
+        .statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
+                   " (SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY started DESC LIMIT ?2)")
+        .bind(1, player)
+        .bind(2, static_cast<std::int64_t>(session.maxSessions))
+        .run();
+}
+
+void SqliteStorage::endSession(const std::string& tokenHash) {
+    writes_.run(std::hash<std::string>{}(tokenHash), [&](SqliteConnection& connection) {
+        connection.statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
+        return true;
+    });
 }
 
 std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

@@ -2,6 +2,9 @@
 
 #include "platform/services/backend/EmbeddedBackend.hpp"
 #include "platform/services/backend/HttpBackend.hpp"
+#include "server/api/KeyedHash.hpp"
+#include "server/api/ServerSecret.hpp"
+#include "server/api/Sha256.hpp"
 
 namespace backend_test {
 
@@ -27,9 +30,21 @@ BackendEnvironment::BackendEnvironment(Target target, std::vector<std::string> s
     if (target_ != Target::Embedded) startServer();
 }
 
+std::filesystem::path BackendEnvironment::secretFile() const {
+    if (target_ == Target::Embedded) return storage_ + ".secret";
+    return directory_.path() / "server.secret";
+}
+
+server::IdDigests BackendEnvironment::digestsOf(const std::string& customId) const {
+    const server::KeyedHash keyed(server::ServerSecret::loadOrCreate(secretFile()));
+    return {keyed.hex(customId), server::Sha256::hex(customId)};
+}
+
 void BackendEnvironment::startServer() {
     server_.reset();
-    server_ = std::make_unique<ServerProcess>(storage_, serverArguments_, serverLog());
+    std::vector<std::string> arguments = {"--secret", secretFile().string()};
+    arguments.insert(arguments.end(), serverArguments_.begin(), serverArguments_.end());
+    server_ = std::make_unique<ServerProcess>(storage_, arguments, serverLog());
 }
 
 std::unique_ptr<services::Backend> BackendEnvironment::client(services::Dispatcher dispatcher) {

@@ -8,6 +8,7 @@
 #include "backend/ServerProcess.hpp"
 #include "backend/TemporaryDirectory.hpp"
 #include "platform/services/backend/Backend.hpp"
+#include "server/storage/Storage.hpp"
 
 namespace backend_test {
 
@@ -20,11 +21,19 @@ std::string targetName(Target target);
 // independent clients of that same store as a test wants.
 class BackendEnvironment {
 public:
-    explicit BackendEnvironment(Target target, std::vector<std::string> serverArguments = {"--login-burst", "100000"});
+    // The default arguments lift the budgets that tests of other things would run into.
+    explicit BackendEnvironment(Target target,
+                                std::vector<std::string> serverArguments = {"--login-burst", "100000",
+                                                                            "--account-login-burst", "100000",
+                                                                            "--session-burst", "100000"});
 
     std::unique_ptr<services::Backend> client(services::Dispatcher dispatcher);
     // The server's storage address (a SQLite path or a PostgreSQL URL); HTTP targets only.
     const std::string& storageLocation() const { return storage_; }
+    // The key file the custom ids are hashed under.
+    std::filesystem::path secretFile() const;
+    // A custom id as this store's database knows it.
+    server::IdDigests digestsOf(const std::string& customId) const;
     ServerProcess& server() { return *server_; }
     void startServer();
     std::filesystem::path serverLog() const { return directory_.path() / "server.log"; }

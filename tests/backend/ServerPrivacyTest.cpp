@@ -1,6 +1,9 @@
-// Secrets stay out of the server's log and its database: tokens and custom ids appear only as
-// SHA-256 digests.
+// Secrets stay out of the server's log and its database: tokens appear only as SHA-256 digests,
+// custom ids only under a keyed hash whose key is not in the database. The files holding them
+// are the server user's alone.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -8,6 +11,7 @@
 #include "backend/BackendEnvironment.hpp"
 #include "backend/RawHttp.hpp"
 #include "server/api/Sha256.hpp"
+#include "server/storage/SqliteStorage.hpp"
 
 namespace backend_test {
 namespace {
@@ -41,7 +45,35 @@ TEST(ServerPrivacy, TokensAndCustomIdsAreNeitherLoggedNorStoredInClear) {
         EXPECT_EQ(stored.find(secret), std::string::npos) << "database holds " << secret;
     }
     EXPECT_NE(stored.find(server::Sha256::hex(token)), std::string::npos) << "the session is kept by its digest";
-    EXPECT_NE(stored.find(server::Sha256::hex(id)), std::string::npos) << "the account is found by its digest";
+    EXPECT_NE(stored.find(environment.digestsOf(id).keyed), std::string::npos) << "the account is found by its keyed hash";
+    EXPECT_EQ(stored.find(server::Sha256::hex(id)), std::string::npos) << "a plain digest of the id can be brute-forced";
+    for (const std::filesystem::path& file : {std::filesystem::path(environment.storageLocation()),
+                                              std::filesystem::path(environment.storageLocation() + "-wal"),
+                                              environment.secretFile()}) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+}
+
+TEST(ServerPrivacy, APlayerKeptUnderThePlainDigestOfOlderFilesMovesToTheKeyedHashAtLogin) {
+    BackendEnvironment environment(Target::HttpSqlite);
+    environment.server().stop();
+    const std::string id = "0ldpl4yer";
+    {
+        server::SqliteStorage older(environment.storageLocation(), 1);
+        const auto player = older.findPlayer({server::Sha256::hex(id), server::Sha256::hex(id)}, true);
+        ASSERT_TRUE(player);
+        ASSERT_EQ(older.writeUserData(player->id, {{"ptの所持数", "31"}}, 300, {}), server::WriteOutcome::Written);
+    }
+    environment.startServer();
+    const std::string url = environment.server().url();
+    const std::string token = rawLogin(url, id, false);
+    ASSERT_FALSE(token.empty()) << "the account is found";
+    EXPECT_EQ(rawRequest(url, "GET", "/v1/user-data", "Bearer " + token, "").body["data"]["ptの所持数"], "31");
+    server::SqliteStorage storage(environment.storageLocation(), 1);
+    EXPECT_FALSE(storage.findPlayer({server::Sha256::hex(id), server::Sha256::hex(id)}, false)) << "the plain digest is gone";
+    EXPECT_TRUE(storage.findPlayer(environment.digestsOf(id), false));
 }
 
 }  // namespace

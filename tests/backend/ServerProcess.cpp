@@ -89,7 +89,12 @@ int ServerProcess::stop() {
     return waitForExit();
 }
 
+void ServerProcess::askToStop() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
 int ServerProcess::waitForExit() {
+    if (pid_ <= 0) return -1;
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -23,10 +23,13 @@ public:
     void kill9();
     // SIGTERM and wait; the exit status.
     int stop();
+    // SIGTERM without waiting.
+    void askToStop();
+    // Waits for the process to end; its wait status.
+    int waitForExit();
+    pid_t pid() const { return pid_; }
 
 private:
-    int waitForExit();
-
     pid_t pid_ = -1;
     int port_ = 0;
     std::string url_;

@@ -4,7 +4,6 @@
 #include "backend/BackendEnvironment.hpp"
 #include "backend/RawHttp.hpp"
 #include "server/api/SecureRandom.hpp"
-#include "server/api/Sha256.hpp"
 #include "server/storage/SqliteStorage.hpp"
 
 namespace backend_test {
@@ -53,6 +52,16 @@ const std::vector<Refusal> kRefusals = {
     {"a statistic beyond 32 bits", "POST", "/v1/statistics", Token::Valid, R"({"name":"AllUserRanking_Stage1","value":2147483648})", 400, "invalid_request"},
     {"a statistic that is not whole", "POST", "/v1/statistics", Token::Valid, R"({"name":"AllUserRanking_Stage1","value":1.5})", 400, "invalid_request"},
     {"a statistic name with SQL in it", "POST", "/v1/statistics", Token::Valid, R"({"name":"x'; DROP TABLE players;--","value":1})", 400, "invalid_request"},
+    {"a statistic no board has", "POST", "/v1/statistics", Token::Valid, R"({"name":"MyOwnBoard","value":1})", 400, "invalid_request"},
+    {"a statistic below the range", "POST", "/v1/statistics", Token::Valid, R"({"name":"AllUserRanking_Stage1","value":-1})", 400, "invalid_request"},
+    {"a statistic above the range", "POST", "/v1/statistics", Token::Valid, R"({"name":"AllUserRanking_Stage1","value":1000000000})", 400, "invalid_request"},
+    {"a leaderboard no board has", "GET", "/v1/leaderboard?statistic=MyOwnBoard", Token::Valid, "", 400, "invalid_request"},
+    {"a leaderboard from past the start bound", "GET", "/v1/leaderboard?statistic=AllUserRanking_Stage1&start=10001", Token::Valid, "", 400, "invalid_request"},
+    {"a display name turning the text right to left", "POST", "/v1/display-name", Token::Valid, R"({"displayName":"abc\u202edef"})", 400, "invalid_request"},
+    {"a display name of spaces only", "POST", "/v1/display-name", Token::Valid, R"({"displayName":"\u3000\u3000\u3000"})", 400, "invalid_request"},
+    {"a write setting the block flag", "POST", "/v1/user-data", Token::Valid, dataBody({{"アカウントの無効化", "1"}, {"ptの所持数", "1"}}), 403, "forbidden"},
+    {"a write giving a present", "POST", "/v1/user-data", Token::Valid, dataBody({{"ptの付与", "100000"}}), 403, "forbidden"},
+    {"logout without a token", "POST", "/v1/logout", Token::None, "", 401, "unauthorized"},
     {"a display name too short", "POST", "/v1/display-name", Token::Valid, R"({"displayName":"ab"})", 400, "invalid_request"},
     {"a display name with a line break", "POST", "/v1/display-name", Token::Valid, R"({"displayName":"abc\ndef"})", 400, "invalid_request"},
     {"a display name over 25 characters", "POST", "/v1/display-name", Token::Valid, json{{"displayName", std::string(26, 'a')}}.dump(), 400, "invalid_request"},
@@ -103,7 +112,7 @@ TEST(ServerRefusal, EveryRefusalHasAClearErrorAndChangesNothing) {
         EXPECT_EQ(rawRequest(url, "GET", "/v1/leaderboard?statistic=AllUserRanking_Stage1", bearer, "").body, board);
     }
     server::SqliteStorage storage(environment.storageLocation(), 1);
-    for (const auto& id : kRefusedIds) EXPECT_FALSE(storage.findPlayer(server::Sha256::hex(id), false)) << id;
+    for (const auto& id : kRefusedIds) EXPECT_FALSE(storage.findPlayer(environment.digestsOf(id), false)) << id;
 }
 
 TEST(ServerRefusal, ABurstOfLoginsFromOneAddressIsSlowedDown) {
@@ -121,7 +130,7 @@ TEST(ServerRefusal, ABurstOfLoginsFromOneAddressIsSlowedDown) {
     EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 200, 429, 429, 429}));
     server::SqliteStorage storage(environment.storageLocation(), 1);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(storage.findPlayer(server::Sha256::hex("burst" + std::to_string(i)), false).has_value(), i < 5) << i;
+        EXPECT_EQ(storage.findPlayer(environment.digestsOf("burst" + std::to_string(i)), false).has_value(), i < 5) << i;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(InputRules, CustomIdRefusalsDoNotRepeatTheId) {
     }
 }
 
-TEST(InputRules, DisplayNamesCountUtf16UnitsAndRefuseControls) {
+TEST(InputRules, DisplayNamesCountUtf16UnitsAndRefuseControlsFormatsAndBlanks) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"たまご", true},
         {"た\u3000\u3000", true},        // a one-character name as the game pads it
@@ -55,6 +55,16 @@ TEST(InputRules, DisplayNamesCountUtf16UnitsAndRefuseControls) {
         {"\xff\xfe\xfd", false},         // not UTF-8
         {"\xc0\xaf\x41\x41", false},     // an overlong '/'
         {"\xed\xa0\x80\x41\x41", false}, // a surrogate
+        {"abc\u202e", false},           // right-to-left override
+        {"ab\u2066c", false},           // left-to-right isolate
+        {"ab\u200bc", false},           // zero-width space
+        {"ab\u00adc", false},           // soft hyphen
+        {"\ufeffabc", false},           // byte order mark
+        {"ab\U000E0041c", false},       // tag letter
+        {"   ", false},                  // only spaces
+        {"\u3000\u3000\u3000", false},   // only ideographic spaces
+        {"\u00a0 \u2003", false},        // only other spaces
+        {"a  ", true},                   // spaces beside a letter are fine
     };
     for (const auto& c : cases) EXPECT_EQ(accepted([&] { InputRules::checkDisplayName(c.first); }), c.second) << c.first;
 }

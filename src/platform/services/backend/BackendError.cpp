@@ -6,9 +6,10 @@
 namespace services {
 namespace {
 
-constexpr std::array<std::pair<BackendErrorCode, std::string_view>, 11> kNames = {{
+constexpr std::array<std::pair<BackendErrorCode, std::string_view>, 12> kNames = {{
     {BackendErrorCode::InvalidRequest, "invalid_request"},
     {BackendErrorCode::Unauthorized, "unauthorized"},
+    {BackendErrorCode::Forbidden, "forbidden"},
     {BackendErrorCode::AccountNotFound, "account_not_found"},
     {BackendErrorCode::NameInUse, "name_in_use"},
     {BackendErrorCode::TooManyRequests, "too_many_requests"},

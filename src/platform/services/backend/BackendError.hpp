@@ -8,6 +8,7 @@ namespace services {
 enum class BackendErrorCode {
     InvalidRequest,
     Unauthorized,
+    Forbidden,        // a write of a key only the operator may change
     AccountNotFound,  // a login without create-account for an id that has no account
     NameInUse,        // a display-name update for a name another player has
     TooManyRequests,

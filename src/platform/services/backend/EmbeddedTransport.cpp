@@ -1,6 +1,7 @@
 #include "platform/services/backend/EmbeddedTransport.hpp"
 
 #include "server/api/GameService.hpp"
+#include "server/api/ServerSecret.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/storage/SqliteStorage.hpp"
 #include "server/storage/StorageError.hpp"
@@ -19,7 +20,8 @@ auto EmbeddedTransport::withService(Call call) {
             std::lock_guard lock(openMutex_);
             if (!service_) {
                 storage_ = std::make_unique<server::SqliteStorage>(file_, 2);
-                service_ = std::make_unique<server::GameService>(*storage_);
+                service_ = std::make_unique<server::GameService>(
+                    *storage_, server::ServiceRules{}, server::ServerSecret::loadOrCreate(file_.string() + ".secret"));
             }
             service = service_.get();
         }
@@ -27,6 +29,9 @@ auto EmbeddedTransport::withService(Call call) {
     } catch (const server::ServiceError& e) {
         throw BackendError(BackendError::codeFromName(server::wireName(e.code())), e.what());
     } catch (const server::StorageError& e) {
+        throw BackendError(BackendErrorCode::StorageUnavailable, e.what());
+    } catch (const std::runtime_error& e) {
+        // The secret file next to the database could not be made or read.
         throw BackendError(BackendErrorCode::StorageUnavailable, e.what());
     }
 }

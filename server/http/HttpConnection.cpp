@@ -1,0 +1,197 @@
+#include "server/http/HttpConnection.hpp"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include "server/http/HttpServer.hpp"
+#include "server/http/RequestTarget.hpp"
+
+namespace server {
+namespace {
+
+namespace http = boost::beast::http;
+using boost::beast::error_code;
+
+// X-Forwarded-For may come as several header lines: they read as one list.
+std::string forwardedFor(const http::request<http::string_body>& request) {
+    std::string joined;
+    for (auto [it, end] = request.equal_range("X-Forwarded-For"); it != end; ++it) {
+        if (!joined.empty()) joined += ',';
+        joined.append(it->value().data(), it->value().size());
+    }
+    return joined;
+}
+
+}  // namespace
+
+HttpConnection::HttpConnection(HttpServer& server, boost::asio::ip::tcp::socket socket, std::string peer, bool uncapped)
+    : server_(server), stream_(std::move(socket)), peer_(std::move(peer)), uncapped_(uncapped) {}
+
+HttpConnection::~HttpConnection() {
+    server_.limits().close(peer_, uncapped_);
+    server_.untrack(this);
+}
+
+void HttpConnection::start() {
+    server_.track(this, weak_from_this());
+    boost::asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->readRequest(); });
+}
+
+void HttpConnection::stopWhenIdle() {
+    boost::asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        // A request partly received is in flight too: it is read, answered, then the connection ends.
+        if (!self->busy_ && !self->readingBody_ && self->buffer_.size() == 0) self->close();
+    });
+}
+
+void HttpConnection::cutOff() {
+    boost::asio::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
+}
+
+void HttpConnection::close() {
+    error_code ignored;
+    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    stream_.close();
+}
+
+void HttpConnection::readRequest() {
+    if (server_.stopping()) return close();
+    const HttpSettings& settings = server_.settings();
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(settings.maxHeaderBytes));
+    parser_->body_limit(settings.maxBodyBytes);
+    // One deadline for the wait and the whole header, however slowly it trickles in.
+    stream_.expires_after(settings.headerTimeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](error_code error, std::size_t) { self->onHeader(error); });
+}
+
+void HttpConnection::onHeader(error_code error) {
+    if (error == http::error::header_limit)
+        return refuse("header_too_large", 431, ErrorCode::InvalidRequest, "the request header is too large");
+    // A Content-Length past the limit is refused before any of the body is read.
+    if (error == http::error::body_limit)
+        return refuse("body_too_large", 413, ErrorCode::PayloadTooLarge, "the request body is too large");
+    if (error == boost::beast::error::timeout) {
+        // A connection that sent nothing was only idle; one that had started was too slow.
+        if (buffer_.size() > 0) server_.metrics().countRefusal("header_timeout");
+        return close();
+    }
+    if (error == http::error::end_of_stream || error == boost::asio::error::eof ||
+        error == boost::asio::error::operation_aborted || error == boost::asio::error::connection_reset)
+        return close();
+    if (error) return refuse("bad_request", 400, ErrorCode::InvalidRequest, "the request could not be read as HTTP");
+    started_ = std::chrono::steady_clock::now();
+    if (parser_->is_done()) return handle();
+    stream_.expires_after(server_.settings().bodyTimeout);
+    readingBody_ = true;
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](error_code error, std::size_t) { self->onBody(error); });
+}
+
+void HttpConnection::onBody(error_code error) {
+    readingBody_ = false;
+    if (error == http::error::body_limit)
+        return refuse("body_too_large", 413, ErrorCode::PayloadTooLarge, "the request body is too large");
+    if (error == boost::beast::error::timeout) {
+        server_.metrics().countRefusal("body_timeout");
+        return close();
+    }
+    if (error == http::error::end_of_stream || error == boost::asio::error::eof ||
+        error == boost::asio::error::operation_aborted || error == boost::asio::error::connection_reset)
+        return close();
+    if (error) return refuse("bad_request", 400, ErrorCode::InvalidRequest, "the request body could not be read");
+    handle();
+}
+
+void HttpConnection::refuse(const std::string& reason, int status, ErrorCode code, const std::string& message) {
+    server_.metrics().countRefusal(reason);
+    keepAlive_ = false;
+    head_ = false;
+    ApiResponse api = ApiRouter::refusal(code, message);
+    api.status = status;
+    answer(api);
+}
+
+void HttpConnection::handle() {
+    stream_.expires_never();
+    const Request& request = parser_->get();
+    keepAlive_ = request.keep_alive();
+    head_ = request.method() == http::verb::head;
+    busy_ = true;
+    ApiRequest api = toApiRequest(request);
+    // Metrics name known routes only, so that random paths cannot grow the table.
+    route_ = ApiRouter::allowedMethods(api.path).empty() ? "other" : api.path;
+    if (request.method() == http::verb::options) {
+        const std::string allow = ApiRouter::allowedMethods(api.path);
+        if (allow.empty()) return answer(ApiRouter::refusal(ErrorCode::UnknownOperation, "there is no " + api.path));
+        return answer({204, ""}, allow);
+    }
+    if (api.path == "/metrics" && api.method == "GET") {
+        // Only for this machine, asked directly, not through a proxy: the totals say how busy the
+        // server is.
+        const bool local = (peer_ == "127.0.0.1" || peer_ == "::1") && forwardedFor(request).empty();
+        if (!local)
+            return answer(ApiRouter::refusal(ErrorCode::UnknownOperation, "there is no GET /metrics"));
+        return answer({200, server_.metricsText(), "text/plain; version=0.0.4"});
+    }
+    // Writes wait for their batch to reach the disk: they run on a worker, and the answer comes
+    // back here. Short reads are answered here at once.
+    if (api.method == "GET" && server_.settings().readsOnEventThreads) return answer(server_.router().handle(api));
+    auto work = boost::asio::make_work_guard(stream_.get_executor());
+    boost::asio::post(server_.workers(), [self = shared_from_this(), api = std::move(api), work = std::move(work)] {
+        ApiResponse response = self->server_.router().handle(api);
+        boost::asio::post(self->stream_.get_executor(),
+                          [self, response = std::move(response)] { self->answer(response); });
+    });
+}
+
+void HttpConnection::answer(const ApiResponse& api, const std::string& allow) {
+    const Request& request = parser_->get();
+    response_ = std::make_shared<Response>(static_cast<http::status>(api.status), request.version() ? request.version() : 11);
+    if (api.status != 204) {
+        response_->set(http::field::content_type, api.contentType);
+        response_->body() = api.body;
+    }
+    if (!allow.empty()) response_->set(http::field::allow, allow);
+    response_->keep_alive(keepAlive_ && !server_.stopping());
+    response_->prepare_payload();
+    // A HEAD answer says how long the body would be and leaves it out.
+    if (head_) response_->body().clear();
+    if (busy_)
+        server_.metrics().countRequest(route_, api.status,
+                                       std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+    const bool keepAlive = response_->keep_alive();
+    stream_.expires_after(server_.settings().bodyTimeout);
+    http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
+        self->onWritten(error, keepAlive);
+    });
+}
+
+void HttpConnection::onWritten(error_code error, bool keepAlive) {
+    busy_ = false;
+    response_.reset();
+    if (error || !keepAlive) return close();
+    readRequest();
+}
+
+ApiRequest HttpConnection::toApiRequest(const Request& request) const {
+    ApiRequest api;
+    const auto target = RequestTarget::parse(std::string_view(request.target().data(), request.target().size()));
+    if (target) {
+        api.path = target->path;
+        api.query = target->query;
+    } else {
+        api.path = "?";  // an unreadable target reaches no route
+    }
+    // HEAD is answered as GET would be, without the body.
+    api.method = request.method() == http::verb::head ? "GET" : std::string(request.method_string());
+    api.authorization = std::string(request[http::field::authorization]);
+    api.body = request.body();
+    api.clientAddress = server_.clientAddress().of(peer_, forwardedFor(request));
+    return api;
+}
+
+}  // namespace server

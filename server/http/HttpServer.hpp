@@ -1,0 +1,80 @@
+#pragma once
+#include <utility>  // before Asio: Boost 1.74 needs std::exchange declared under C++20
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "server/api/ApiRouter.hpp"
+#include "server/http/ClientAddress.hpp"
+#include "server/http/ConnectionLimits.hpp"
+#include "server/http/HttpSettings.hpp"
+#include "server/http/ServerMetrics.hpp"
+
+namespace server {
+
+class HttpConnection;
+
+// The server's HTTP/1.1 front: a few event threads read and write every connection (keep-alive,
+// pipelined requests answered in order) and answer reads themselves; writes go to a pool of
+// worker threads, where they wait for their batch to reach the disk. A connection that idles or trickles its header or body past a
+// deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
+// SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
+// returns.
+class HttpServer {
+public:
+    using Gauges = std::function<std::map<std::string, double>()>;
+
+    HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges);
+    ~HttpServer();
+
+    // Binds and listens; the port (the one the system chose when settings asked for 0).
+    int bind();
+    // Serves until a stop signal; the threads are joined when it returns.
+    void run();
+
+    const HttpSettings& settings() const { return settings_; }
+    ApiRouter& router() { return router_; }
+    ServerMetrics& metrics() { return metrics_; }
+    ConnectionLimits& limits() { return limits_; }
+    const ClientAddress& clientAddress() const { return clientAddress_; }
+    boost::asio::thread_pool& workers() { return workers_; }
+    bool stopping() const { return stopping_; }
+    // The text of /metrics.
+    std::string metricsText() const;
+
+    void track(HttpConnection* connection, std::weak_ptr<HttpConnection> handle);
+    void untrack(HttpConnection* connection);
+
+private:
+    void accept();
+    void admit(boost::asio::ip::tcp::socket socket);
+    void beginStop();
+
+    HttpSettings settings_;
+    ApiRouter& router_;
+    Gauges gauges_;
+    ServerMetrics metrics_;
+    ConnectionLimits limits_;
+    ClientAddress clientAddress_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::signal_set signals_;
+    boost::asio::steady_timer graceTimer_;
+    boost::asio::steady_timer acceptRetry_;
+    boost::asio::thread_pool workers_;
+    std::atomic<bool> stopping_{false};
+    std::mutex trackedMutex_;
+    std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> tracked_;
+};
+
+}  // namespace server

@@ -1,0 +1,129 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace server {
+
+// Writes of concurrent requests committed together: each lane has one connection and one
+// thread that takes every write waiting at that moment, runs each inside a savepoint of one
+// transaction and commits once, so that one flush makes them all durable. A caller returns
+// only after the commit of its batch; when the commit fails, every write of the batch fails.
+// A write that throws or asks to be undone is rolled back to its savepoint alone.
+// Writes are spread over the lanes by a key (a player), so one player's writes stay in order
+// in one lane and lanes never wait on each other's row locks for the same player.
+template <class Connection>
+class GroupCommit {
+public:
+    using Factory = std::function<std::unique_ptr<Connection>()>;
+    // Returns true to keep its changes, false to undo them; may throw.
+    using Write = std::function<bool(Connection&)>;
+
+    GroupCommit(Factory factory, std::size_t lanes, const char* begin) : factory_(std::move(factory)), begin_(begin) {
+        for (std::size_t i = 0; i < (lanes ? lanes : 1); ++i) lanes_.push_back(std::make_unique<Lane>());
+        for (auto& lane : lanes_) lane->thread = std::thread([this, l = lane.get()] { serve(*l); });
+    }
+
+    ~GroupCommit() {
+        for (auto& lane : lanes_) {
+            {
+                std::lock_guard lock(lane->mutex);
+                lane->stopping = true;
+            }
+            lane->wake.notify_one();
+            lane->thread.join();
+        }
+    }
+
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    // Runs the write in the next batch of its key's lane and waits until that batch is durable;
+    // throws what the write threw, or the batch's failure.
+    void run(std::size_t key, Write write) {
+        Lane& lane = *lanes_[key % lanes_.size()];
+        Pending pending{std::move(write), {}};
+        auto done = pending.promise.get_future();
+        {
+            std::lock_guard lock(lane.mutex);
+            lane.queue.push_back(std::move(pending));
+        }
+        lane.wake.notify_one();
+        done.get();
+    }
+
+private:
+    struct Pending {
+        Write write;
+        std::promise<void> promise;
+    };
+    struct Lane {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Pending> queue;
+        bool stopping = false;
+        std::thread thread;
+        std::unique_ptr<Connection> connection;
+    };
+
+    void serve(Lane& lane) {
+        while (true) {
+            std::vector<Pending> batch;
+            {
+                std::unique_lock lock(lane.mutex);
+                lane.wake.wait(lock, [&] { return lane.stopping || !lane.queue.empty(); });
+                if (lane.queue.empty()) return;  // stopping, and nothing is left to write
+                for (auto& pending : lane.queue) batch.push_back(std::move(pending));
+                lane.queue.clear();
+            }
+            commit(lane, batch);
+        }
+    }
+
+    void commit(Lane& lane, std::vector<Pending>& batch) {
+        std::vector<std::exception_ptr> failures(batch.size());
+        std::exception_ptr batchFailure;
+        try {
+            if (!lane.connection) lane.connection = factory_();
+            Connection& connection = *lane.connection;
+            connection.execute(begin_);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                connection.execute("SAVEPOINT write");
+                bool keep = false;
+                try {
+                    keep = batch[i].write(connection);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+                if (!keep) connection.execute("ROLLBACK TO SAVEPOINT write");
+                connection.execute("RELEASE SAVEPOINT write");
+            }
+            connection.execute("COMMIT");
+        } catch (...) {
+            batchFailure = std::current_exception();
+            // A connection left in a transaction or broken is not used again.
+            lane.connection.reset();
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (batchFailure)
+                batch[i].promise.set_exception(batchFailure);
+            else if (failures[i])
+                batch[i].promise.set_exception(failures[i]);
+            else
+                batch[i].promise.set_value();
+        }
+    }
+
+    Factory factory_;
+    const char* begin_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
+};
+
+}  // namespace server

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+
+#include "server/storage/GroupCommit.hpp"
+#include "server/storage/StorageError.hpp"
+
+namespace {
+
+// Records the statements the group commit sends; fails the COMMIT of one number when told to.
+struct ScriptLog {
+    std::mutex mutex;
+    std::vector<std::string> statements;
+    int commits = 0;
+    int failingCommit = 0;  // 1 for the first, 0 for none
+    int count(const std::string& sql) {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count(statements.begin(), statements.end(), sql));
+    }
+};
+
+struct FakeConnection {
+    ScriptLog* log;
+    void execute(const char* sql) {
+        std::lock_guard lock(log->mutex);
+        if (std::string(sql) == "COMMIT" && ++log->commits == log->failingCommit)
+            throw server::StorageError("the disk is full");
+        log->statements.emplace_back(sql);
+    }
+};
+
+using Group = server::GroupCommit<FakeConnection>;
+
+Group::Factory factoryFor(ScriptLog& log) {
+    return [&log] { return std::make_unique<FakeConnection>(FakeConnection{&log}); };
+}
+
+// A first write holds the lane until `waiting` more writes are queued behind it; they then go
+// in one batch. Each later write's outcome comes from make(i).
+template <class Make>
+std::vector<std::exception_ptr> runQueuedBehindOne(Group& group, int waiting, Make make) {
+    std::atomic<int> queued{0};
+    std::vector<std::exception_ptr> outcomes(waiting);
+    std::thread first([&] {
+        group.run(0, [&](FakeConnection&) {
+            while (queued < waiting) std::this_thread::yield();
+            // The last one has pushed itself once run() is past its counter; give it a moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return true;
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::thread> others;
+    for (int i = 0; i < waiting; ++i)
+        others.emplace_back([&, i] {
+            ++queued;
+            try {
+                group.run(0, make(i));
+            } catch (...) {
+                outcomes[i] = std::current_exception();
+            }
+        });
+    first.join();
+    for (auto& t : others) t.join();
+    return outcomes;
+}
+
+TEST(GroupCommit, WritesWaitingTogetherShareOneTransaction) {
+    ScriptLog log;
+    Group group(factoryFor(log), 1, "BEGIN");
+    std::atomic<int> ran{0};
+    const auto outcomes = runQueuedBehindOne(group, 8, [&](int) {
+        return [&](FakeConnection&) {
+            ++ran;
+            return true;
+        };
+    });
+    for (const auto& outcome : outcomes) EXPECT_FALSE(outcome);
+    EXPECT_EQ(ran, 8);
+    EXPECT_EQ(log.count("BEGIN"), 2) << "the first write alone, then the eight together";
+    EXPECT_EQ(log.count("COMMIT"), 2);
+    EXPECT_EQ(log.count("SAVEPOINT write"), 9);
+}
+
+TEST(GroupCommit, AFailedCommitFailsEveryWriteOfTheBatch) {
+    ScriptLog log;
+    Group group(factoryFor(log), 1, "BEGIN");
+    log.failingCommit = 2;
+    std::atomic<int> ran{0};
+    const auto outcomes = runQueuedBehindOne(group, 5, [&](int) {
+        return [&](FakeConnection&) {
+            ++ran;
+            return true;
+        };
+    });
+    EXPECT_EQ(ran, 5);
+    for (const auto& outcome : outcomes) {
+        ASSERT_TRUE(outcome);
+        EXPECT_THROW(std::rethrow_exception(outcome), server::StorageError);
+    }
+    EXPECT_NO_THROW(group.run(0, [](FakeConnection&) { return true; })) << "the next batch starts afresh";
+}
+
+TEST(GroupCommit, AWriteThatThrowsOrStepsBackIsUndoneAloneAndTheOthersKept) {
+    ScriptLog log;
+    Group group(factoryFor(log), 1, "BEGIN");
+    const auto outcomes = runQueuedBehindOne(group, 3, [](int i) -> Group::Write {
+        if (i == 0) return [](FakeConnection&) -> bool { throw std::runtime_error("refused"); };
+        if (i == 1) return [](FakeConnection&) { return false; };
+        return [](FakeConnection&) { return true; };
+    });
+    ASSERT_TRUE(outcomes[0]);
+    EXPECT_THROW(std::rethrow_exception(outcomes[0]), std::runtime_error);
+    EXPECT_FALSE(outcomes[1]) << "a write that undoes itself returns normally";
+    EXPECT_FALSE(outcomes[2]);
+    EXPECT_EQ(log.count("ROLLBACK TO SAVEPOINT write"), 2);
+    EXPECT_EQ(log.count("COMMIT"), 2);
+}
+
+}  // namespace
