@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/InGameUIManager.hpp"
 #include "boot/GameSetup.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "opponents/CreateEnemyManager.hpp"
@@ -72,8 +73,9 @@ BENCHMARK(BM_BattleFrameWithEnemyStream)->Arg(5)->Arg(30)->Arg(120)->Unit(benchm
 
 namespace {
 
-// The battle scene itself through the densest stretch of the third stage's script (55–60 s:
-// several waves on screen, their bullets, the character firing at them), one frame an iteration.
+// The battle scene itself through the densest stretch of a stage's script (several waves on
+// screen, their bullets, the gimmicks and the pickups they release, the character firing at them),
+// one frame an iteration. The character is kept alive, so the stretch is never a frozen game over.
 struct StageRun {
     engine::RecordingAudio audio{engine::CueSheet::load(POKOTAMA_SOURCE_DIR "/content/audio/cues.json")};
     engine::MemoryKeyValueStore store;
@@ -94,19 +96,28 @@ struct StageRun {
     }
     // A frame with a tap every 12 frames towards the middle of the right half, as a player fires.
     void step() {
+        game::InGameUIManager::_LifeGage = 3;
         if (++frame % 12 == 0) world.input().tap({1500.0f, 300.0f + static_cast<float>(frame / 12 % 5) * 120.0f});
         world.tick(kFrame);
     }
 };
 
-void BM_Stage3DensestStretch(benchmark::State& state) {
-    StageRun run(2);
-    for (int i = 0; i < 55 * 60; ++i) run.step();
+// Arguments: the stage index and the second of its script where the stretch begins: stage 1 as
+// its gauge meteor comes in among two waves, stage 2 with two meteors before its busiest waves,
+// stage 3 with a shoal of bubbles before its busiest waves.
+void BM_StageDensestStretch(benchmark::State& state) {
+    StageRun run(static_cast<int>(state.range(0)));
+    for (int i = 0; i < state.range(1) * 60; ++i) run.step();
     for (auto _ : state) run.step();
-    std::size_t active = 0;
-    for (const auto& o : run.world.objects()) active += o->activeInHierarchy();
-    state.SetLabel("active objects at the end=" + std::to_string(active));
+    std::size_t active = 0, pickups = 0;
+    for (const auto& o : run.world.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        ++active;
+        pickups += o->tag().rfind("Item_", 0) == 0 || o->tag().rfind("Gimmick_", 0) == 0;
+    }
+    state.SetLabel("stage " + std::to_string(state.range(0) + 1) + " active objects=" + std::to_string(active) +
+                   " gimmicks and pickups=" + std::to_string(pickups));
 }
-BENCHMARK(BM_Stage3DensestStretch)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageDensestStretch)->Args({0, 42})->Args({1, 58})->Args({2, 53})->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -125,6 +125,25 @@ void runTouch(Session& s, const nlohmann::json& arg, const std::string& at) {
     tickFrames(s, 1, at);
 }
 
+// {"label": "…", "active": ["@Path", …], "statics": ["Class._Field", …]}: the time scale, whether
+// each object is active, and the values of the statics, at this point of the run.
+nlohmann::json snapshot(Session& s, const nlohmann::json& arg, const std::string& at) {
+    if (!arg.is_object()) fail(at, "expected {\"label\": …, \"active\": [\"@Path\"], \"statics\": [names]}");
+    nlohmann::json out{{"label", arg.value("label", "")},
+                       {"frame", s.world.time().frameCount()},
+                       {"timeScale", s.world.time().timeScale()}};
+    for (const auto& ref : arg.value("active", nlohmann::json::array())) {
+        engine::GameObject& o = objectAt(s, ref, at + ".active");
+        out["active"][o.path()] = o.activeInHierarchy();
+    }
+    const nlohmann::json statics = engine::StaticRegistry::instance().dump();
+    for (const auto& name : arg.value("statics", nlohmann::json::array())) {
+        if (!name.is_string() || !statics.contains(name.get<std::string>())) fail(at + ".statics", "no static " + name.dump());
+        out["statics"][name.get<std::string>()] = statics[name.get<std::string>()];
+    }
+    return out;
+}
+
 void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     if (!step.is_object() || step.size() != 1) fail(where, "a step is an object with one key");
     // The step's only key and value; the iterator must outlive them, so no binding to *begin().
@@ -191,6 +210,8 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
             if (n++ >= limit) fail(at, "scene \"" + scene + "\" not reached");
             tickFrames(s, 1, at);
         }
+    } else if (kind == "snapshot") {
+        s.snapshots.push_back(snapshot(s, arg, at));
     } else {
         fail(at, "unknown step");
     }

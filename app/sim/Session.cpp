@@ -38,6 +38,7 @@ nlohmann::json Session::dump(const nlohmann::json& sections) {
                        {"frame", s.world.time().frameCount()},
                        {"time", rounded(s.world.time().time())},
                        {"timeScale", s.world.time().timeScale()}};
+    if (!s.snapshots.empty()) out["snapshots"] = s.snapshots;
     if (!sections.is_array()) throw ScenarioError("dump: expected an array of section names");
     for (const auto& section : sections) {
         const std::string name = section.is_string() ? section.get<std::string>() : "";

@@ -46,6 +46,8 @@ struct Session {
     services::MemoryAnalytics analytics;
     services::ScriptedAdService ads;
     services::ScriptedBackend backend;
+    // What the "snapshot" steps saw, in order.
+    nlohmann::json snapshots = nlohmann::json::array();
     // The scene, frame, time and time scale, and the named sections ("save", "statics", "log",
     // "objects", "analytics", "cues", "ads", "backend"); throws ScenarioError for another name.
     nlohmann::json dump(const nlohmann::json& sections);

@@ -13,7 +13,7 @@ void MovableJoystick::onEnable() {
         content->setSize({2 * radius, 2 * radius});
         if (stick) stick->gameObject().setParent(&content->gameObject());
     }
-    MoveTo({0, 0});
+    MoveTo(restPosition);
 }
 
 void MovableJoystick::onDisable() {
@@ -38,7 +38,10 @@ void MovableJoystick::onPointerDrag(const engine::PointerEvent& e) {
     UpdateVirtualAxes(e.position - content->screenPosition());
 }
 
-void MovableJoystick::onPointerUp(const engine::PointerEvent&) { UpdateVirtualAxes({0, 0}); }
+void MovableJoystick::onPointerUp(const engine::PointerEvent&) {
+    UpdateVirtualAxes({0, 0});
+    MoveTo(restPosition);
+}
 
 void MovableJoystick::UpdateVirtualAxes(engine::Vec2 value) {
     if (const float length = value.length(); length > radius) value = value * (radius / length);

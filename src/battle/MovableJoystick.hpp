@@ -9,8 +9,9 @@
 
 namespace game {
 
-// The on-screen joystick: its base jumps to where the thumb goes down, the knob follows the drag
-// within `radius`, and the deflection is published as two named input axes. Each frame it moves
+// The on-screen joystick: its base waits at `restPosition`, jumps to where the thumb goes down
+// and goes back when it lifts; the knob follows the drag within `radius`, and the deflection is
+// published as two named input axes. Each frame it moves
 // the character up or down by a fixed step while the stick points that way.
 class MovableJoystick : public engine::Component, public engine::PointerHandler {
 public:
@@ -25,6 +26,8 @@ public:
     engine::Handle _Controller;
     float _CharacterControl = 0;
     float radius = 100;
+    // Where the base waits for the thumb, in interface units of the reference screen.
+    engine::Vec2 restPosition{200, 260};
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
     // The names the axes were registered under while the joystick is enabled ("" when not).

@@ -13,6 +13,8 @@
 #include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/StaticRegistry.hpp"
+#include "platform/engine/TweenManager.hpp"
+#include "frontend/AlphaTween.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
@@ -31,6 +33,9 @@ void PlayerBasicSetting::start() {
     if (world().activeSceneName() == kInGameScene) _IgnorePlayerShot = true;
     if (_DebugStart) _ID_SelectItem01 = _DebugItemID;
     save.debugMaxShootGage().set(0);
+    if (!_InGameUIManager)
+        if (engine::GameObject* o = world().find("UIManager"))
+            if (auto* manager = o->get<InGameUIManager>()) _InGameUIManager = {o->handle(), manager};
     chooseChargeSet();
     checkContent();
 }
@@ -60,6 +65,7 @@ void PlayerBasicSetting::update() {
     if (!chargeComplete()) MultiTapSystem();
     _TimeKeeper -= world().time().deltaTime();
     PlayerChargeShoot();
+    DisableStarTime();
 }
 
 void PlayerBasicSetting::onPointerDown() { _Flag_BulletCharge = true; }
@@ -189,6 +195,183 @@ bool PlayerBasicSetting::playing(const engine::ComponentHandle<engine::ParticleE
 
 void PlayerBasicSetting::setGuideLine(bool shown) {
     if (engine::GameObject* line = _ShotGuideLine.get()) line->setActive(shown);
+}
+
+InGameUIManager* PlayerBasicSetting::ui() { return _InGameUIManager.get(); }
+
+void PlayerBasicSetting::onTriggerEnter(engine::GameObject& other) {
+    const std::string& tag = other.tag();
+    // What the character passes through: its own shots and the harmless gimmicks.
+    if (tag == "Player_Bullet_01" || tag == "Player_Bullet_02" || tag == "Gimmick_NoDamage" ||
+        tag == "Gimmick_Disability" || tag == "Gimmick_ItemMeteor" || tag == "Gimmick_ItemMeteorAnimation")
+        return;
+    if (tag == "Item_ShootingStar") GetShootingStar();
+    else if (tag == "Item_Shield") pickShield();
+    else if (tag == "Item_Recovery") pickRecovery();
+    else if (tag == "Item_Duvivozar") pickDuvivozar();
+    else if (!_InvisiblePlayer_Flag) PlayerEneDamage();
+}
+
+void PlayerBasicSetting::pickShield() {
+    playCue("SE_In_Item_03");
+    _Flag_Shield = true;
+    // A second shield renews the first; it does not add to it.
+    _ShieldDamage = _ShieldCount;
+    playStatusEffect(1, true);
+}
+
+void PlayerBasicSetting::pickRecovery() {
+    playCue("SE_In_Item_02");
+    if (world().activeSceneName() == kInGameScene)
+        if (InGameUIManager* manager = ui()) manager->LifeUp();
+    playStatusEffect(2, true);
+}
+
+void PlayerBasicSetting::pickDuvivozar() {
+    playCue("SE_In_Item_04");
+    setGauge(BulletGauge::kFull);
+    playStatusEffect(3, true);
+}
+
+void PlayerBasicSetting::onUseItemID05() {
+    playCue(kHealCue);
+    playStatusEffect(2, true);
+}
+
+void PlayerBasicSetting::playStatusEffect(std::size_t index, bool on) {
+    if (index >= _StatusEffect.size() || !_StatusEffect[index]) return;
+    if (on) _StatusEffect[index]->play();
+    else _StatusEffect[index]->stop();
+}
+
+void PlayerBasicSetting::GetShootingStar() { startRoutine(shootingStar()); }
+
+engine::Routine PlayerBasicSetting::shootingStar() {
+    _EnableStarTime = kStarSeconds;
+    if (!_Flag_Star) {
+        playStatusEffect(0, true);
+        if (AudioBgmManager* m = _AudioBgmManager.get()) m->PlayInStarBgm();
+        gameObject().setTag(kInvincibleTag);
+        SaveData::of(world()).debugMaxShootGage().set(1);
+        _Flag_Star = true;
+    } else if (starEnding_) {
+        // Renewed while it was running out: the pending end is void and the music comes back,
+        // so the new star lasts its full time with its music.
+        starEnding_ = false;
+        ++starEndGeneration_;
+        if (AudioBgmManager* m = _AudioBgmManager.get()) m->PlayInStarBgm();
+    }
+    playCue("SE_In_Item_01");
+    co_await engine::nextFrame();
+}
+
+// One step of the star's count-down a frame; the end is begun once, not on every frame after.
+void PlayerBasicSetting::DisableStarTime() {
+    if (_EnableStarTime > 0) {
+        _EnableStarTime -= world().time().deltaTime();
+        return;
+    }
+    if (!_Flag_Star || starEnding_) return;
+    starEnding_ = true;
+    if (AudioBgmManager* m = _AudioBgmManager.get()) m->StopInStarBgm();
+    startRoutine(endStarAfter(starEndGeneration_));
+}
+
+engine::Routine PlayerBasicSetting::endStarAfter(int generation) {
+    co_await engine::seconds(kStarEndSeconds);
+    if (generation != starEndGeneration_ || !starEnding_) co_return;
+    starEnding_ = false;
+    _Flag_Star = false;
+    playStatusEffect(0, false);
+    gameObject().setTag(kPlayerTag);
+    SaveData::of(world()).debugMaxShootGage().set(0);
+}
+
+void PlayerBasicSetting::PlayerEneDamage() { startRoutine(damageSequence()); }
+
+engine::Routine PlayerBasicSetting::damageSequence() {
+    if (_Flag_Star) co_return;
+    if (_Flag_Shield) {
+        _ShieldDamage -= 1;
+        playCue("SE_In_Player_Guard");
+        if (_ShieldDamage <= 0) {
+            _Flag_Shield = false;
+            playStatusEffect(1, false);
+        }
+    } else {
+        playCue("SE_In_Player_Damage");
+        if (InGameUIManager* manager = ui()) manager->LifeDown();
+        _PlayerDamageCount += 1;
+    }
+    if (InGameUIManager::_LifeGage != 0) {
+        _InvisiblePlayer_Flag = true;
+        world().tweens().shakePosition(gameObject(), 0.5f, 0.25f, 10, 90, true);
+        InvisiblePlayer();
+        co_await engine::seconds(kProtectionSeconds);
+        _InvisiblePlayer_Flag = false;
+        setTouchable(true);
+        co_return;
+    }
+    playCue("SE_In_Player_Destroy");
+    setTouchable(false);
+    world().tweens().shakePosition(gameObject(), 0.5f, 0.25f, 10, 90, true);
+    InvisiblePlayer();
+    if (!_GameOverDamageEffect.empty())
+        world().instantiate(_GameOverDamageEffect.name, transform().position(), transform().rotation());
+    co_await engine::seconds(kGameOverDelaySeconds);
+    if (InGameUIManager* manager = ui()) manager->DestroyPlayer();
+}
+
+void PlayerBasicSetting::InvisiblePlayer() { startRoutine(blink()); }
+
+// Runs on game time, so a paused game freezes it; the character always ends visible.
+engine::Routine PlayerBasicSetting::blink() {
+    for (int i = 0; i < kBlinkCount; ++i) {
+        setPictureColor({1, 1, 1, 0});
+        co_await engine::seconds(kBlinkStepSeconds);
+        setPictureColor({1, 1, 1, 1});
+        co_await engine::seconds(kBlinkStepSeconds);
+    }
+}
+
+void PlayerBasicSetting::setPictureColor(engine::Color color) {
+    engine::GameObject* picture = _PlayerPicture.get();
+    if (!picture) return;
+    std::vector<engine::SpriteRenderer*> renderers;
+    picture->collectInChildren(renderers, true);
+    for (engine::SpriteRenderer* r : renderers) r->color = color;
+}
+
+void PlayerBasicSetting::showPicture(bool shown) {
+    if (engine::GameObject* picture = _PlayerPicture.get()) picture->setActive(shown);
+}
+
+void PlayerBasicSetting::setTouchable(bool on) {
+    if (auto* collider = get<engine::Collider2D>()) collider->setEnabled(on);
+}
+
+void PlayerBasicSetting::isInvinciblePlayer() { setTouchable(false); }
+
+void PlayerBasicSetting::ShowIcon() {
+    if (engine::GameObject* icon = _TkgIcon.get()) icon->setActive(true);
+    playCue("SE_In_UI_Caution");
+    IconShowTime();
+    if (engine::SpriteRenderer* overlay = _BlackOverlay.get()) overlay->color = {0, 0, 0, 0};
+    fadeOverlay(kOverlayAlpha);
+}
+
+void PlayerBasicSetting::IconShowTime() { startRoutine(hideIconLater()); }
+
+engine::Routine PlayerBasicSetting::hideIconLater() {
+    co_await engine::seconds(kIconSeconds);
+    if (engine::GameObject* icon = _TkgIcon.get()) icon->setActive(false);
+}
+
+void PlayerBasicSetting::DisableBlackPanel() { fadeOverlay(0); }
+
+void PlayerBasicSetting::fadeOverlay(float alpha) {
+    if (engine::SpriteRenderer* overlay = _BlackOverlay.get())
+        tweenAlpha(world().tweens(), *overlay, alpha, kOverlayFadeSeconds);
 }
 
 }  // namespace game

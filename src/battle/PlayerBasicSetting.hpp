@@ -37,6 +37,19 @@ public:
     // Equipment item 3 charges this much faster.
     static constexpr float kQuickChargeDivisor = 1.5f;
     static constexpr int kQuickChargeItem = 3;
+    static constexpr const char* kHealCue = "SE_In_CutIn_Heel";
+    static constexpr const char* kPlayerTag = "Player";
+    static constexpr const char* kInvincibleTag = "Player_Invincible";
+    static constexpr float kStarSeconds = 10;
+    // The star stays on this long after its time has run out, while its music fades.
+    static constexpr float kStarEndSeconds = 1.5f;
+    static constexpr float kProtectionSeconds = 1.5f;
+    static constexpr float kGameOverDelaySeconds = 0.5f;
+    static constexpr float kBlinkStepSeconds = 0.1f;
+    static constexpr int kBlinkCount = 11;
+    static constexpr float kIconSeconds = 2;
+    static constexpr float kOverlayAlpha = 0.6f;
+    static constexpr float kOverlayFadeSeconds = 1;
     // Far less than a frame, far more than the rounding of summed frame times.
     static constexpr float kChargeTimeTolerance = 1e-4f;
 
@@ -55,6 +68,8 @@ public:
     engine::TemplateRef _GameOverDamageEffect;
     engine::Handle _TkgIcon;
     engine::Handle _ShotGuideLine;
+    // The costumes: hidden when the character is destroyed, blinking while it is protected.
+    engine::Handle _PlayerPicture;
     engine::ComponentHandle<engine::SpriteRenderer> _BlackOverlay;
     std::vector<engine::TemplateRef> _PlayerBullet;  // [0] normal, [1] charge
     std::vector<engine::ComponentHandle<engine::ParticleEffect>> _ChargeEffect_01;
@@ -96,6 +111,21 @@ public:
 
     void start() override;
     void update() override;
+    void onTriggerEnter(engine::GameObject& other) override;
+
+    void GetShootingStar();
+    void DisableStarTime();
+    void PlayerEneDamage();
+    void InvisiblePlayer();
+    void ShowIcon();
+    void IconShowTime();
+    void DisableBlackPanel();
+    void isInvinciblePlayer();
+    // The heal sound and sparkle of the full recovery and the continue.
+    void onUseItemID05();
+    // The pictures shown or hidden (game over, continue) and the collider switched.
+    void showPicture(bool shown);
+    void setTouchable(bool on);
 
     // The press on the charge area begins and ends.
     void onPointerDown();
@@ -124,6 +154,22 @@ private:
     static void showAt(engine::ComponentHandle<engine::ParticleEffect>& effect, engine::Vec3 world);
     static bool playing(const engine::ComponentHandle<engine::ParticleEffect>& effect);
     void setGuideLine(bool shown);
+    void pickShield();
+    void pickRecovery();
+    void pickDuvivozar();
+    void playStatusEffect(std::size_t index, bool on);
+    void setPictureColor(engine::Color color);
+    void fadeOverlay(float alpha);
+    InGameUIManager* ui();
+    engine::Routine shootingStar();
+    engine::Routine endStarAfter(int generation);
+    engine::Routine damageSequence();
+    engine::Routine blink();
+    engine::Routine hideIconLater();
+
+    // Counts the ends of the star begun so far; a renewal makes the pending end stale.
+    int starEndGeneration_ = 0;
+    bool starEnding_ = false;
 };
 
 }  // namespace game

@@ -7,8 +7,11 @@
 #include "battle/PlayerBulletSetting.hpp"
 #include "battle/PlayerChargeBulletSetting.hpp"
 #include "battle/PlayerController.hpp"
-#include "battle/ShootGageRefill.hpp"
+#include "battle/InGameUIManager.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/Image.hpp"
+#include "platform/engine/ui/Text.hpp"
 
 namespace game {
 namespace {
@@ -30,6 +33,7 @@ void registerCharacter(engine::ComponentRegistry& r) {
         .field("_GameOverDamageEffect", &P::_GameOverDamageEffect)
         .field("_TkgIcon", &P::_TkgIcon)
         .field("_ShotGuideLine", &P::_ShotGuideLine)
+        .field("_PlayerPicture", &P::_PlayerPicture)
         .field("_BlackOverlay", &P::_BlackOverlay)
         .field("_PlayerBullet", &P::_PlayerBullet)
         .field("_ChargeEffect_01", &P::_ChargeEffect_01)
@@ -54,7 +58,16 @@ void registerCharacter(engine::ComponentRegistry& r) {
         .op("onPointerUp", &P::onPointerUp)
         .op("MultiTapSystem", &P::MultiTapSystem)
         .op("PlayerNomalShoot", &P::PlayerNomalShoot)
-        .op("PlayerChargeShoot", &P::PlayerChargeShoot);
+        .op("PlayerChargeShoot", &P::PlayerChargeShoot)
+        .op("GetShootingStar", &P::GetShootingStar)
+        .op("DisableStarTime", &P::DisableStarTime)
+        .op("PlayerEneDamage", &P::PlayerEneDamage)
+        .op("InvisiblePlayer", &P::InvisiblePlayer)
+        .op("ShowIcon", &P::ShowIcon)
+        .op("IconShowTime", &P::IconShowTime)
+        .op("DisableBlackPanel", &P::DisableBlackPanel)
+        .op("isInvinciblePlayer", &P::isInvinciblePlayer)
+        .op("onUseItemID05", &P::onUseItemID05);
 }
 
 void registerMovers(engine::ComponentRegistry& r) {
@@ -67,12 +80,12 @@ void registerMovers(engine::ComponentRegistry& r) {
         .field("_Controller", &J::_Controller)
         .field("_CharacterControl", &J::_CharacterControl)
         .field("radius", &J::radius)
+        .field("restPosition", &J::restPosition)
         .field("horizontalAxisName", &J::horizontalAxisName)
         .field("verticalAxisName", &J::verticalAxisName);
     r.add<PlayerController>("PlayerController")
         .field("_JoyStickUI", &PlayerController::_JoyStickUI)
         .field("_MoveSpeed", &PlayerController::_MoveSpeed);
-    r.add<ShootGageRefill>("ShootGageRefill").field("_ShootGageUp", &ShootGageRefill::_ShootGageUp);
 }
 
 template <class B>
@@ -97,11 +110,60 @@ void registerShots(engine::ComponentRegistry& r) {
     r.add<DamageEffectSetting>("DamageEffectSetting").field("_PlaybackTime", &DamageEffectSetting::_PlaybackTime);
 }
 
+void registerInterface(engine::ComponentRegistry& r) {
+    using U = InGameUIManager;
+    r.add<U>("InGameUIManager")
+        .field("_ShootGageUp", &U::_ShootGageUp)
+        .field("_Ammunition", &U::_Ammunition)
+        .field("_BulletGageColor", &U::_BulletGageColor)
+        .field("_Life", &U::_Life)
+        .field("_LifePlus", &U::_LifePlus)
+        .field("_DisplayItem", &U::_DisplayItem)
+        .field("_SortieItem", &U::_SortieItem)
+        .field("_SortieDisable", &U::_SortieDisable)
+        .field("_GameScore", &U::_GameScore)
+        .field("_TimeCount", &U::_TimeCount)
+        .field("_UIBackGround", &U::_UIBackGround)
+        .field("_PausePopup", &U::_PausePopup)
+        .field("_PausePopup_Sortie", &U::_PausePopup_Sortie)
+        .field("_PausePopup_Special", &U::_PausePopup_Special)
+        .field("_GameOverPopup", &U::_GameOverPopup)
+        .field("_Player", &U::_Player)
+        .field("_JoystickRoot", &U::_JoystickRoot)
+        .field("_MoveJoystick", &U::_MoveJoystick)
+        .field("_SpecialItem", &U::_SpecialItem)
+        .field("_PauseButton", &U::_PauseButton)
+        .field("_PlaySortie01", &U::_PlaySortie01)
+        .field("_PlaySortie02", &U::_PlaySortie02)
+        .field("_StartTimeCount_Flag", &U::_StartTimeCount_Flag)
+        .field("_UsedItem_Flag", &U::_UsedItem_Flag)
+        .field("_VolumeConfig_BGM", &U::_VolumeConfig_BGM)
+        .field("_VolumeConfig_SE", &U::_VolumeConfig_SE)
+        .op("InitializeUI", &U::InitializeUI)
+        .op("StartTimeCount", &U::StartTimeCount)
+        .op("StopTimeCount", &U::StopTimeCount)
+        .op("DiasbleInGameUI", &U::DiasbleInGameUI)
+        .op("LifeCount", &U::LifeCount)
+        .op("LifeUp", &U::LifeUp)
+        .op("LifeDown", &U::LifeDown)
+        .op("onFullRecovery", &U::onFullRecovery)
+        .op("DestroyPlayer", &U::DestroyPlayer)
+        .op("PlaySpecialItem", &U::PlaySpecialItem)
+        .op("PauseOn", &U::PauseOn)
+        .op("PauseOff", &U::PauseOff)
+        .op("SetVolumeConfig", &U::SetVolumeConfig)
+        .op("ShowInGameMovieAd", &U::ShowInGameMovieAd)
+        .op("PlayReTry", &U::PlayReTry)
+        .op("EnabledPlayerJoystick", &U::EnabledPlayerJoystick)
+        .op("DisablePlayerJoystick", &U::DisablePlayerJoystick);
+}
+
 }  // namespace
 
 void registerPlayer() {
     auto& r = engine::ComponentRegistry::instance();
     registerCharacter(r);
+    registerInterface(r);
     registerMovers(r);
     registerShots(r);
 }

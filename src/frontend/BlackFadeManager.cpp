@@ -59,6 +59,8 @@ void BlackFadeManager::FadeOut() {
 }
 
 void BlackFadeManager::TransitionInGameForTitle() {
+    // Left from the pause or the game over: the title's scaled waits must run.
+    world().time().setTimeScale(1);
     if (engine::Image* image = panel()) {
         world().tweens().killAll(*image);
         image->color = kBlack;

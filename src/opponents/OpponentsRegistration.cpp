@@ -11,6 +11,8 @@
 #include "opponents/EneMoveConfig.hpp"
 #include "opponents/EneMoveHoming.hpp"
 #include "opponents/EneRandomMoveConfig.hpp"
+#include "opponents/ItemMoveConfig.hpp"
+#include "opponents/ObjMeteorSetting.hpp"
 #include "opponents/Stage3Fish.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/LoadContext.hpp"
@@ -49,11 +51,45 @@ void registerSpawner(engine::ComponentRegistry& r) {
         .places(placing);
 }
 
+void registerGimmicks(engine::ComponentRegistry& r) {
+    using M = ObjMeteorSetting;
+    r.add<M>("ObjMeteorSetting")
+        .field("_RotateOdj_Flag", &M::_RotateOdj_Flag)
+        .field("_ItemName", &M::_ItemName)
+        .field("_ReinforcedItem", &M::_ReinforcedItem)
+        .field("_DamageEffect", &M::_DamageEffect)
+        .field("_CollisionTagName", &M::_CollisionTagName)
+        .field("_CactusFlower_Flag", &M::_CactusFlower_Flag)
+        .field("_Shell_Flag", &M::_Shell_Flag)
+        .op("TriggerNormalMeteor", &M::TriggerNormalMeteor)
+        .op("TriggerNoDestory", &M::TriggerNoDestory)
+        .op("PoolingGimmick", &M::PoolingGimmick)
+        .op("TriggerItemMeteor", &M::TriggerItemMeteor)
+        .op("TriggerItemMeteorAnimation", &M::TriggerItemMeteorAnimation)
+        .op("TriggerItemCactusFlower", &M::TriggerItemCactusFlower)
+        .op("TriggerReinforcedItem", &M::TriggerReinforcedItem)
+        .op("_isAppearReinforcedItem", &M::_isAppearReinforcedItem);
+    using I = ItemMoveConfig;
+    r.add<I>("ItemMoveConfig")
+        .field("_MoveDirection", &I::_MoveDirection)
+        .field("_WaitMoveTime", &I::_WaitMoveTime)
+        .field("_MoveSpeed_Out", &I::_MoveSpeed_Out)
+        .field("_MoveSpeed_Stage01", &I::_MoveSpeed_Stage01)
+        .field("_MoveSpeed_Stage02", &I::_MoveSpeed_Stage02)
+        .field("_MoveSpeed_Stage03", &I::_MoveSpeed_Stage03)
+        .field("_MoveSpeed_Stage04", &I::_MoveSpeed_Stage04)
+        .field("_MoveSpeed_Stage05", &I::_MoveSpeed_Stage05)
+        .field("_MoveSpeed_Stage06", &I::_MoveSpeed_Stage06)
+        .field("_move_speed", &I::_move_speed)
+        .op("StartItemMove", &I::StartItemMove);
+}
+
 }  // namespace
 
 void registerOpponents() {
     auto& r = engine::ComponentRegistry::instance();
     registerSpawner(r);
+    registerGimmicks(r);
     r.add<EneBasicSetting>("EneBasicSetting")
         .field("_DamageEffect", &EneBasicSetting::_DamageEffect)
         .field("_EneBulletType", &EneBasicSetting::_EneBulletType)

@@ -47,11 +47,15 @@ TEST(StageSpawns, EveryStageSpawnsTheSameEnemiesAtTheSameTimesAndPlacesAsBefore)
         }
         EXPECT_EQ(placings, timeline->spawns.size()) << "no spawn is called without a position";
 
+        // The gimmicks came later; the enemies are as they were.
+        std::vector<const engine::TimelineAsset::TimedSpawn*> enemies;
+        for (const auto& spawn : timeline->spawns)
+            if (spawn.what.rfind("Stage0", 0) != 0) enemies.push_back(&spawn);
         const std::vector<Spawn> before = spawnsBefore(stage);
-        ASSERT_EQ(timeline->spawns.size(), before.size());
+        ASSERT_EQ(enemies.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(i);
-            const auto& now = timeline->spawns[i];
+            const auto& now = *enemies[i];
             const auto operation = kinds->operation(now.what);
             ASSERT_TRUE(operation) << now.what;
             ASSERT_NE(operation->templateRef(), nullptr) << now.what;

@@ -81,7 +81,7 @@ TEST_F(BlackFadeManagerTest, FadeOutBlocksTouchesRunsOnRealTimeAndRestoresTime) 
     EXPECT_EQ(w.world.activeSceneName(), "Faded") << "the caller loads the next scene";
 }
 
-TEST_F(BlackFadeManagerTest, InGameForTitleLoadsAtOnceBehindBlack) {
+TEST_F(BlackFadeManagerTest, InGameForTitleLoadsAtOnceBehindBlackAtNormalSpeed) {
     w.load("Faded");
     const engine::CueHandle music = w.playMusic("BGM_In_Stage_001");
     w.world.time().setTimeScale(0);
@@ -89,7 +89,7 @@ TEST_F(BlackFadeManagerTest, InGameForTitleLoadsAtOnceBehindBlack) {
     EXPECT_EQ(panel().color, (engine::Color{0, 0, 0, 1}));
     w.frames(1);
     EXPECT_EQ(w.world.activeSceneName(), "TitleScene");
-    EXPECT_EQ(w.world.time().timeScale(), 0.0f) << "the caller restores normal time";
+    EXPECT_EQ(w.world.time().timeScale(), 1.0f) << "left from a paused battle, the title's waits must run";
     EXPECT_EQ(w.audio.status(music), engine::CueStatus::Playing);
 }
 

@@ -27,6 +27,12 @@ TEST_F(JoystickTest, BaseJumpsUnderTheThumbAndTheKnobFollowsWithinTheRadius) {
     EXPECT_TRUE(axes.has("Horizontal"));
     EXPECT_TRUE(axes.has("Vertical"));
     EXPECT_EQ(w.object(area + "/Base").get<engine::RectTransform>()->size(), engine::Vec2(200, 200));
+    // Before the first touch it waits wholly on screen, where a thumb finds it.
+    const engine::Vec2 rest = joystick().restPosition;
+    EXPECT_EQ(basePosition(), rest);
+    EXPECT_EQ(knobPosition(), rest);
+    EXPECT_GE(rest.x, 100);
+    EXPECT_GE(rest.y, 100);
 
     input.pointerDown(0, {200, 300});
     w.frames(1);
@@ -49,7 +55,8 @@ TEST_F(JoystickTest, BaseJumpsUnderTheThumbAndTheKnobFollowsWithinTheRadius) {
 
     input.pointerUp(0, {260, 220});
     w.frames(1);
-    EXPECT_EQ(knobPosition(), engine::Vec2(200, 300));
+    EXPECT_EQ(basePosition(), joystick().restPosition) << "the base goes back to wait for the thumb";
+    EXPECT_EQ(knobPosition(), joystick().restPosition);
     EXPECT_EQ(axes.raw("Vertical"), 0);
     EXPECT_EQ(joystick()._CharacterControl, 0);
     EXPECT_FALSE(w.object(area + "/Base/Active").activeSelf());

@@ -70,6 +70,24 @@ TEST(PlayerContent, ShotAndEffectTemplatesBuildWithTheirTags) {
     EXPECT_TRUE(engine::Log::lines().empty()) << engine::Log::lines().front();
 }
 
+TEST(PlayerContent, APopUpNumberShowsALightFaceOverADarkShadowAndBothFade) {
+    PlayerWorld w;
+    w.battle();
+    engine::GameObject& number = w.world.instantiate("effects/DamageText", {}, 0, &w.object("TextCanvas"));
+    number.get<engine::Text>()->setText("+300");
+    w.frames(1);
+    engine::Text& shadow = *number.get<engine::Text>();
+    engine::Text& face = *number.findChild("Face")->get<engine::Text>();
+    EXPECT_EQ(face.text(), "+300");
+    const auto lightness = [](engine::Color c) { return c.r + c.g + c.b; };
+    EXPECT_GT(lightness(face.color), 2);
+    EXPECT_LT(lightness(shadow.color), 1) << "dark enough to read against the pale skies";
+    w.seconds(0.75);
+    EXPECT_GT(face.color.a, 0.05f);
+    EXPECT_LT(face.color.a, 0.9f);
+    EXPECT_NEAR(shadow.color.a / 0.85f, face.color.a, 0.02f) << "face and shadow fade together";
+}
+
 TEST(PlayerContent, MissingGaugeBarBulletsAndChargeEffectsAreReported) {
     PlayerWorld w;
     w.battle({{"_BulletGage", nullptr}, {"_PlayerBullet", nlohmann::json::array()}, {"_ChargeEffect_01", {nullptr}}});

@@ -34,6 +34,7 @@ nlohmann::json playSortie(sim::Session& s, int stage, long maxFrames) {
     engine::StaticRegistry::instance().set("StageSelectManager._PlayGameStageNumber", stage);
     s.world.loadSceneNow(game::kInGameScene);
     const game::SortieRecord& record = game::SortieRecord::current();
+    const std::int32_t scoreBefore = record.score;  // the interface resets it only once it has one
     AutoplayBot bot(s.world);
     const auto begin = std::chrono::steady_clock::now();
     long frame = 0;
@@ -49,7 +50,7 @@ nlohmann::json playSortie(sim::Session& s, int stage, long maxFrames) {
     return {{"stage", stage + 1},
             {"cleared", s.world.activeSceneName() == game::kResultScene},
             {"endScene", s.world.activeSceneName()},
-            {"score", record.score},
+            {"score", record.score - scoreBefore},
             {"livesLost", livesLost},
             {"gameSeconds", gameSeconds},
             {"wallSeconds", wall},

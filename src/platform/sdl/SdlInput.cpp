@@ -78,21 +78,25 @@ bool SdlInput::handle(const SDL_Event& event, World& world) {
                 for (const auto& [finger, id] : fingers_) input.pointerCancel(id);
                 mouseHeld_ = false;
                 fingers_.clear();
+                // Looking away from the window counts as sending the game to the background.
+                setBackgrounded(true, world);
                 return true;
             }
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
-                backgrounded_ = true;
-                world.applicationPause(true);
-                return true;
-            }
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED && backgrounded_) {
-                backgrounded_ = false;
-                world.applicationPause(false);
-                return true;
-            }
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) return setBackgrounded(true, world);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                return setBackgrounded(false, world);
             return false;
+        case SDL_APP_WILLENTERBACKGROUND: return setBackgrounded(true, world);
+        case SDL_APP_DIDENTERFOREGROUND: return setBackgrounded(false, world);
         default: return false;
     }
+}
+
+bool SdlInput::setBackgrounded(bool backgrounded, World& world) {
+    if (backgrounded_ == backgrounded) return false;
+    backgrounded_ = backgrounded;
+    world.applicationPause(backgrounded);
+    return true;
 }
 
 bool SdlInput::handleKey(const SDL_Event& event, World& world) {

@@ -37,6 +37,8 @@ private:
     Vec2 windowToReference(float x, float y) const;
     int pointerFor(std::int64_t finger);
     bool handleKey(const SDL_Event& event, World& world);
+    // Tells the world once when the game goes to the background or comes back; false if nothing changed.
+    bool setBackgrounded(bool backgrounded, World& world);
 
     SDL_Window* window_;
     bool mouseHeld_ = false;
