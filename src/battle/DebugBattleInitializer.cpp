@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "battle/InGameUIManager.hpp"
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "platform/engine/Log.hpp"
@@ -48,6 +49,7 @@ void DebugBattleInitializer::StageInitializer() {
     world().time().setTimeScale(1);
     ItemSelect::_Sortie_01 = *equipment;
     ItemSelect::_Sortie_02 = *special;
+    if (InGameUIManager* ui = _InGameUIManager.get()) ui->InitializeUI();
     if (engine::GameObject* panel = _SelectBebugBattle.get()) panel->setActive(false);
     // A boss number past the list starts no fight; the tester sees the log and restarts.
     if (static_cast<std::size_t>(*boss) >= _BossEnemy.size() || _BossEnemy[*boss].empty()) {

@@ -11,6 +11,7 @@
 namespace game {
 
 class BlackFadeManager;
+class InGameUIManager;
 
 // The driver of the development battle scene: freezes the scene behind a panel of three number
 // fields (boss, equipment item, special item), starts a fight with that boss and those items when
@@ -22,6 +23,7 @@ public:
     engine::ComponentHandle<engine::InputField> _SelectEneID, _SelectItemID_01, _SelectItemID_02;
     engine::ComponentHandle<engine::Text> _TimeCount;
     engine::ComponentHandle<BlackFadeManager> _BlackFadeManager;
+    engine::ComponentHandle<InGameUIManager> _InGameUIManager;
     std::vector<engine::TemplateRef> _BossEnemy;
 
     void onCreate() override;

@@ -1,6 +1,7 @@
 #include "battle/SortieDriverRegistration.hpp"
 
 #include "battle/DebugBattleInitializer.hpp"
+#include "battle/InGameUIManager.hpp"
 #include "battle/IngameInitializer.hpp"
 #include "battle/StageData.hpp"
 #include "battle/TimeLineManager.hpp"
@@ -24,6 +25,7 @@ void registerSortieDriver() {
         .field("_SelectItemID_02", &D::_SelectItemID_02)
         .field("_TimeCount", &D::_TimeCount)
         .field("_BlackFadeManager", &D::_BlackFadeManager)
+        .field("_InGameUIManager", &D::_InGameUIManager)
         .field("_BossEnemy", &D::_BossEnemy)
         .op("StageInitializer", &D::StageInitializer)
         .op("EndBossBattle", &D::EndBossBattle);

@@ -1,5 +1,6 @@
 #include "debug/DebugMenu.hpp"
 
+#include "battle/InGameUIManager.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/World.hpp"
 #include "state/NumberText.hpp"
@@ -154,6 +155,19 @@ void DebugMenu::setInvincible(bool on) {
 void DebugMenu::setFreeShooting(bool on) {
     SaveData::of(world()).debugMaxShootGage().set(on ? 1 : 0);
     setActive(_FLAG_02_ON, on);
+}
+
+InGameUIManager* DebugMenu::ui() const {
+    engine::GameObject* o = world().find("UIManager");
+    return o ? o->get<InGameUIManager>() : nullptr;
+}
+
+void DebugMenu::LifeUp() {
+    if (InGameUIManager* manager = ui()) manager->LifeUp();
+}
+
+void DebugMenu::LifeDown() {
+    if (InGameUIManager* manager = ui()) manager->LifeDown();
 }
 
 void DebugMenu::onRestartInGameScene() { world().loadScene(world().activeSceneName()); }

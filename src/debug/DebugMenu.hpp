@@ -12,6 +12,8 @@
 
 namespace game {
 
+class InGameUIManager;
+
 // The development overlay: a panel that pauses the game, shows the device save data, edits it,
 // and offers cheats for testing the battle. Only development builds register it.
 class DebugMenu : public engine::Component {
@@ -52,6 +54,8 @@ public:
     void MutekiOff() { setInvincible(false); }
     void MaxShootGageOn() { setFreeShooting(true); }
     void MaxShootGageOff() { setFreeShooting(false); }
+    void LifeUp();
+    void LifeDown();
     void onRestartInGameScene();
     void onTransitionTutorialScene();
 
@@ -61,6 +65,7 @@ private:
     void setInvincible(bool on);
     void setFreeShooting(bool on);
     void showPanels(bool menu);
+    InGameUIManager* ui() const;
 };
 
 }  // namespace game

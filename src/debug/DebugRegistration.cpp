@@ -49,6 +49,8 @@ void registerDebugTools() {
         .op("MutekiOff", &M::MutekiOff)
         .op("MaxShootGageOn", &M::MaxShootGageOn)
         .op("MaxShootGageOff", &M::MaxShootGageOff)
+        .op("LifeUp", &M::LifeUp)
+        .op("LifeDown", &M::LifeDown)
         .op("onRestartInGameScene", &M::onRestartInGameScene)
         .op("onTransitionTutorialScene", &M::onTransitionTutorialScene);
     r.add<DebugTestObj>("DebugTestObj")

@@ -148,3 +148,28 @@ TEST(InGameDebugSystem, GameSpeedStepsTwoThreeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hit taken just before invincibility was switched on: the protection ends, the collider stays off.
+TEST(DebugMenu, InvincibilityOutlastsADamageRoutineAlreadyRunning) {
+    const struct {
+        bool invincible;
+        bool colliderAfter;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        DebugWorld w;
+        w.frames(30);
+        engine::GameObject& player = w.object("Shooting_Player");
+        auto* collider = player.get<engine::Collider2D>();
+        ASSERT_NE(collider, nullptr);
+        ASSERT_TRUE(w.content.parseCall({{"target", "@Shooting_Player"}, {"call", "PlayerBasicSetting.PlayerEneDamage"}}, "test")
+                        .invoke(w.world));
+        w.frames(2);
+        if (c.invincible) w.menu().MutekiOn();
+        w.seconds(2);
+        EXPECT_EQ(collider->enabled(), c.colliderAfter) << (c.invincible ? "invincible" : "vulnerable");
+    }
+}
+
+}  // namespace

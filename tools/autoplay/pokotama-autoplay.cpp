@@ -1,7 +1,7 @@
 // Plays stages headless with the autoplay bot. Prints one JSON line per sortie (stage, cleared,
 // score, lives lost, game and wall seconds, game seconds per wall second); with --sorties N the
 // stages follow one another N times in one process and a last line gives the resident memory after
-// the first sortie and at the end; with --dump it prints the final dump a replay of the sortie
+// the first round of the six stages and at the end; with --dump it prints the final dump a replay of the sortie
 // must reproduce instead.
 #include <chrono>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "AutoplayBot.hpp"
 #include "boot/GameSetup.hpp"
 #include "platform/engine/ContentFingerprint.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "sim/Session.hpp"
@@ -31,26 +32,33 @@ long residentKb() {
 // One sortie of a stage to its end or to the frame limit; the harness reads the sortie's lives
 // and score as the interface shows them, the bot sees neither.
 nlohmann::json playSortie(sim::Session& s, int stage, long maxFrames) {
+    // The stand-ins keep every log line, cue and event for dumps; a soak measures the game, not them.
+    engine::Log::clear();
+    s.audio.clearPlays();
+    s.analytics.clear();
     engine::StaticRegistry::instance().set("StageSelectManager._PlayGameStageNumber", stage);
     s.world.loadSceneNow(game::kInGameScene);
     const game::SortieRecord& record = game::SortieRecord::current();
-    const std::int32_t scoreBefore = record.score;  // the interface resets it only once it has one
     AutoplayBot bot(s.world);
     const auto begin = std::chrono::steady_clock::now();
     long frame = 0;
+    // Counted as they happen: the record's running score carries over until the interface resets it.
     int lives = record.lives, livesLost = 0;
+    std::int64_t score = record.score, scored = 0;
     for (; frame < maxFrames && s.world.activeSceneName() == game::kInGameScene; ++frame) {
         bot.act();
         s.world.tick(sim::kFrame);
         if (record.lives < lives) livesLost += lives - record.lives;
         lives = record.lives;
+        if (record.score > score) scored += record.score - score;
+        score = record.score;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const double gameSeconds = static_cast<double>(frame) / 60.0;
     return {{"stage", stage + 1},
             {"cleared", s.world.activeSceneName() == game::kResultScene},
             {"endScene", s.world.activeSceneName()},
-            {"score", record.score - scoreBefore},
+            {"score", scored},
             {"livesLost", livesLost},
             {"gameSeconds", gameSeconds},
             {"wallSeconds", wall},
@@ -93,12 +101,13 @@ int main(int argc, char** argv) {
             const nlohmann::json result = playSortie(s, (stage + i) % 6, maxFrames);
             allCleared = allCleared && result["cleared"].get<bool>();
             if (!dump) std::cout << result.dump() << "\n";
-            if (i == 0) firstKb = residentKb();
+            // After one round of every stage, each stage's content and pools have been made once.
+            if (i == std::min(sorties, 6) - 1) firstKb = residentKb();
         }
         if (recorder) recorder->finish();
         if (dump) std::cout << s.dump(nlohmann::json::array({"statics", "save"})).dump(2) << "\n";
         if (sorties > 1)
-            std::cout << nlohmann::json{{"sorties", sorties}, {"residentKbAfterFirst", firstKb}, {"residentKbAtEnd", residentKb()}}.dump()
+            std::cout << nlohmann::json{{"sorties", sorties}, {"residentKbAfterFirstRound", firstKb}, {"residentKbAtEnd", residentKb()}}.dump()
                       << "\n";
         return allCleared ? 0 : 3;
     } catch (const std::exception& e) {
