@@ -6,6 +6,8 @@
 #include "rendering/DisableButton.hpp"
 #include "rendering/PPBlur.hpp"
 #include "rendering/RenderingRegistration.hpp"
+#include "rendering/ReplacementOverDraw.hpp"
+#include "platform/engine/Camera.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -103,6 +105,28 @@ TEST(DisableButton, SwitchesItsOwnButtonAndDoesNothingWithoutOne) {
     alone.OnEnableButton();
     EXPECT_EQ(alone._Button.get(), nullptr);
     EXPECT_TRUE(button.isInteractable());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplacementViews, SwitchTheirCameraWhileEnabledAndDoNothingWithoutOne) {
+    testing_support::TestWorld w;
+    game::registerRendering();
+    w.scene("Views", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true}, {"type": "ReplacementOverDraw", "OverDrawColor": [1, 0, 0, 1]}]},
+        {"name": "Depth", "components": [{"type": "Camera"}, {"type": "ReplacementDepth"}]},
+        {"name": "NoCamera", "components": [{"type": "ReplacementDepth"}]}]})");
+    w.frames(1);
+    auto& cam = w.component<engine::Camera>("Cam");
+    EXPECT_EQ(cam.debugView, engine::Camera::DebugView::Overdraw);
+    EXPECT_EQ(cam.debugColor, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(w.component<engine::Camera>("Depth").debugView, engine::Camera::DebugView::Depth);
+    w.component<game::ReplacementOverDraw>("Cam").setEnabled(false);
+    EXPECT_EQ(cam.debugView, engine::Camera::DebugView::None);
+    w.object("NoCamera").setActive(false);  // nothing of its own to switch, and no other camera changes
+    EXPECT_EQ(w.component<engine::Camera>("Depth").debugView, engine::Camera::DebugView::Depth);
 }
 
 }  // namespace
