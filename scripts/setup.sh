@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpq-dev
   libspdlog-dev libcli11-dev libssl-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libpng-dev libsndfile1-dev libvorbis-dev
-  fonts-vlgothic xvfb xauth postgresql wrk
+  fonts-vlgothic xvfb xauth xdotool postgresql wrk
   clang libclang-rt-14-dev llvm
 )
 if [ "${1:-}" = bench ]; then packages+=(nginx-light bc python3); fi

@@ -17,6 +17,7 @@
 #include "sim/Session.hpp"
 #include "state/SceneNames.hpp"
 #include "platform/json/BoundedJson.hpp"
+#include "services/UserLoginManager.hpp"
 
 namespace sim {
 namespace {
@@ -68,6 +69,20 @@ void applySave(Session& s, const nlohmann::json& save) {
         } else {
             fail("save." + key, "expected an integer or a string");
         }
+    }
+}
+
+// The account ids registration will draw, as the secret bytes that make them.
+void applyAccountIds(Session& s, const nlohmann::json& ids) {
+    const std::string chars = game::UserLoginManager::StringUtils::PASSWORD_CHARS;
+    if (!ids.is_array()) fail("accountIds", "expected an array of ids");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string where = "accountIds[" + std::to_string(i) + "]";
+        if (!ids[i].is_string() || ids[i].get<std::string>().find_first_not_of(chars) != std::string::npos)
+            fail(where, "expected an id of the characters " + chars);
+        std::vector<std::uint8_t> bytes;
+        for (char c : ids[i].get<std::string>()) bytes.push_back(static_cast<std::uint8_t>(chars.find(c)));
+        s.secrets.add(bytes);
     }
 }
 
@@ -166,6 +181,12 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
         }
         objectAt(s, "@" + call.target, at);
         if (!call.invoke(s.world)) fail(at, "\"" + call.target + "\" has no " + call.describe());
+    } else if (kind == "type") {
+        if (!arg.is_string()) fail(at, "expected the text to type into the focused field");
+        s.world.input().typeText(arg.get<std::string>());
+        tickFrames(s, 1, at);
+    } else if (kind == "save") {
+        applySave(s, arg);
     } else if (kind == "touch") {
         runTouch(s, arg, at);
     } else if (kind == "tap") {
@@ -232,7 +253,7 @@ nlohmann::json ScenarioRunner::parse(const std::string& text) {
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
-    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "steps", "dump"};
+    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "accountIds", "steps", "dump"};
     for (const auto& [key, value] : scenario.items())
         if (!keys.count(key)) fail(key, "unknown key");
     if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
@@ -259,6 +280,7 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     }
     if (scenario.contains("save")) applySave(s, scenario["save"]);
     if (scenario.contains("statics")) applyStatics(scenario["statics"]);
+    if (scenario.contains("accountIds")) applyAccountIds(s, scenario["accountIds"]);
     try {
         s.world.loadSceneNow(scene);
         const auto& steps = scenario.value("steps", nlohmann::json::array());

@@ -8,6 +8,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
+#include "platform/services/FixedSecretSource.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/ScriptedAdService.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
@@ -36,6 +37,7 @@ struct Session {
         world.provide<services::Analytics>(&analytics);
         world.provide<services::AdService>(&ads);
         world.provide<services::Backend>(&backend);
+        world.provide<services::SecretSource>(&secrets);
     }
     long framesLeft;
     const long maxFrames;
@@ -48,6 +50,7 @@ struct Session {
     services::ScriptedBackend backend;
     // What the "snapshot" steps saw, in order.
     nlohmann::json snapshots = nlohmann::json::array();
+    services::FixedSecretSource secrets{{}};
     // The scene, frame, time and time scale, and the named sections ("save", "statics", "log",
     // "objects", "analytics", "cues", "ads", "backend"); throws ScenarioError for another name.
     nlohmann::json dump(const nlohmann::json& sections);

@@ -2,6 +2,14 @@
 
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/FadeObjManager.hpp"
+#include "frontend/GameInitializer.hpp"
+#include "frontend/ItemSelect.hpp"
+#include "frontend/OpMovieManager.hpp"
+#include "frontend/PopupHedeManager.hpp"
+#include "frontend/ShortAnimeInitializer.hpp"
+#include "frontend/SortieHelpPopup.hpp"
+#include "frontend/StageSelectManager.hpp"
+#include "frontend/TitlePlayerDressup.hpp"
 #include "frontend/RecipeTransition.hpp"
 #include "frontend/SceneTransition.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
@@ -41,6 +49,17 @@ void registerFrontend() {
         .op("PlaySeEggAnimation", &RecipeTransition::PlaySeEggAnimation)
         .op("EventLoadShopScene", &RecipeTransition::EventLoadShopScene)
         .op("EventDestroyObj", &RecipeTransition::EventDestroyObj);
+    r.add<GameInitializer>("GameInitializer")
+        .field("_PlacementID", &GameInitializer::_PlacementID)
+        .field("devBuildFlag", &GameInitializer::devBuildFlag)
+        .op("InitializeAudioLevel", &GameInitializer::InitializeAudioLevel);
+    OpMovieManager::registerType();
+    TitlePlayerDressup::registerType();
+    StageSelectManager::registerType();
+    ItemSelect::registerType();
+    SortieHelpPopup::registerType();
+    ShortAnimeInitializer::registerType();
+    PopupHedeManager::registerType();
     r.add<FadeObjManager>("FadeObjManager")
         .field("_Bg_Front", &FadeObjManager::_Bg_Front)
         .field("_Bg_Back", &FadeObjManager::_Bg_Back);

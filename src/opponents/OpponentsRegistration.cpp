@@ -34,14 +34,14 @@ const engine::Operation* namedSpawn(const std::string& name, engine::LoadContext
     static std::map<std::string, engine::Operation> made;
     auto [it, fresh] = made.try_emplace(name);
     if (fresh)
-        it->second = {name, [name](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawn(name); }};
+        it->second = {name, [name](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawn(name); }, {}};
     return &it->second;
 }
 
 engine::Operation placing(const std::string& what, engine::Vec3 at, engine::LoadContext& ctx) {
     if (const std::string problem = CreateEnemyManager::placingProblem(*kindsOf(ctx), what); !problem.empty())
         ctx.fail(problem);
-    return {what, [what, at](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawnAt(what, at); }};
+    return {what, [what, at](engine::Component& c) { static_cast<CreateEnemyManager&>(c).spawnAt(what, at); }, {}};
 }
 
 void registerSpawner(engine::ComponentRegistry& r) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.hpp"
 #include "services/AdsReword.hpp"
+#include "services/UserLoginManager.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void registerServices() {
         .field("_PlacementID", &AdsReword::_PlacementID)
         .field("_TestMode", &AdsReword::_TestMode)
         .op("ShowMovieAd", &AdsReword::ShowMovieAd);
+    UserLoginManager::registerType();
 }
 
 }  // namespace game

@@ -36,11 +36,11 @@ struct SortieDriverTest : ::testing::Test {
 TEST_F(SortieDriverTest, StartUpPreparesTheChosenStage) {
     for (int stage = 0; stage < 3; ++stage) {
         SCOPED_TRACE(stage);
-        w.audio.clearPlays();
-        w.analytics.clear();
         w.world.loadSceneNow("StageSelectScene");
         w.frames(1);
         game::AudioBgmManager::instance()->StopBgm();
+        w.audio.clearPlays();
+        w.analytics.clear();
         sortie(stage);
 
         EXPECT_EQ(w.driver()._StageID, stage);

@@ -40,7 +40,7 @@ struct Nest : engine::Component {
         return {what, [what, at](engine::Component& c) {
                     journal.push_back(what + " " + std::to_string(c.world().time().frameCount()) + " " +
                                       std::to_string(at.x) + "," + std::to_string(at.y));
-                }};
+                }, {}};
     }
 };
 

@@ -495,6 +495,39 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
     EXPECT_FALSE(field.focused());
 }
 
+TEST_F(UiTest, AnInputMethodsCompositionIsShownButNotPartOfTheText) {
+    GameObject& o = makeElement(world, "UserName", canvas, {{0, 0}, {600, 100}});
+    o.add<Image>();
+    Text& shown = makeElement(world, "Text", o, {{0, 0}, {600, 100}}).add<Text>();
+    GameObject& placeholder = makeElement(world, "Placeholder", o, {{0, 0}, {600, 100}});
+    InputField& field = o.add<InputField>();
+    field.textComponent = ComponentHandle<Text>(shown.gameObject().handle(), &shown);
+    field.placeholder = placeholder.handle();
+    world.tick(kFrame);
+    tapAt({100, 50});
+    world.input().typeText("た");
+    world.input().composeText("まご");
+    world.tick(kFrame);
+    EXPECT_EQ(field.text(), "た");
+    EXPECT_EQ(shown.text(), "た<color=#8c8c8c>まご</color>");
+    world.input().composeText("");
+    world.tick(kFrame);
+    EXPECT_EQ(shown.text(), "た");
+    world.input().composeText("ま");
+    world.input().typeText("まご");  // the composition is committed as typed text
+    world.tick(kFrame);
+    EXPECT_EQ(field.text(), "たまご");
+    EXPECT_EQ(shown.text(), "たまご");
+    field.setText("");
+    world.input().composeText("ゆ");
+    world.tick(kFrame);
+    EXPECT_FALSE(placeholder.activeSelf());  // what is being composed hides the placeholder
+    world.input().submitText();
+    world.tick(kFrame);
+    EXPECT_EQ(field.composition(), "");
+    EXPECT_TRUE(placeholder.activeSelf());
+}
+
 TEST_F(UiTest, DropdownOpensAListAndChoosesARow) {
     GameObject& o = makeElement(world, "SpecialItem", canvas, {{100, 800}, {400, 860}});
     o.add<Image>();

@@ -143,6 +143,76 @@ TEST_P(EveryScene, OpensAndShowsSomething) {
     EXPECT_GT(pic.distinctColours(), 2u) << scene << " shows a blank screen";
 }
 
+bool havePlayTools() { return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0; }
+
+// A new player's way in the real window, played with the mouse only: every screen's screenshot
+// shows its own colours and texts where they belong (places in window pixels, 1280 × 720).
+TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
+    if (!havePlayTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    const fs::path dir = window_tests::testFolder() / "playthrough";
+    const std::string cmd = quoted(kSource / "tests" / "window" / "playthrough.sh") + " " + quoted(fs::path(POKOTAMA_GAME_BINARY)) +
+                            " " + quoted(kSource / "content") + " " + quoted(kBinary / "assets") + " " + quoted(dir) +
+                            " >" + quoted(fs::path(dir.string() + ".log")) + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir.string() + ".log";
+    auto screen = [&](const char* name) {
+        Picture p(dir / (std::string(name) + ".png"));
+        EXPECT_TRUE(p.loaded()) << name;
+        return p;
+    };
+    const Rgb white{255, 255, 255}, cream{255, 246, 228}, ribbon{237, 78, 88}, pink{253, 132, 180};
+    {
+        const Picture p = screen("opening");  // the first caption's white words on their band
+        EXPECT_GT(p.count(white, 300, 615, 980, 690), 300);
+    }
+    {
+        const Picture p = screen("registration");  // the panel, its red ribbon, the dimmed title
+        EXPECT_TRUE(nearColour(p.at(640, 220), cream));
+        EXPECT_TRUE(nearColour(p.at(640, 150), ribbon));
+        EXPECT_EQ(p.count({120, 195, 249}, 0, 250, 200, 420), 0);  // no undimmed sky
+    }
+    {
+        const Picture before = screen("registration"), typed = screen("name-typed");
+        const Rgb ink{0x5C, 0x33, 0x1A};  // the typed name in the field
+        EXPECT_GT(typed.count(ink, 400, 300, 880, 370, 40), before.count(ink, 400, 300, 880, 370, 40) + 150);
+    }
+    {
+        const Picture p = screen("registered");  // the completion notice
+        EXPECT_TRUE(nearColour(p.at(640, 300), cream));
+    }
+    {
+        const Picture p = screen("title");  // the pink start button, the sky, no popup
+        EXPECT_TRUE(nearColour(p.at(680, 487), pink));
+        EXPECT_TRUE(nearColour(p.at(100, 100), {120, 195, 249}));
+        EXPECT_GT(p.count(white, 560, 450, 800, 520), 400);  // its label
+    }
+    {
+        const Picture chosen = screen("stage-chosen"), before = screen("stage-select");
+        // The pointer over the first planet and the pink play button appear once it is chosen.
+        EXPECT_GT(chosen.count({232, 64, 72}, 80, 105, 150, 185, 40), 200);
+        EXPECT_EQ(before.count({232, 64, 72}, 80, 105, 150, 185, 40), 0);
+        EXPECT_GT(chosen.count(pink, 1010, 560, 1280, 660, 30), 2000);
+        EXPECT_EQ(before.count(pink, 1010, 560, 1280, 660, 30), 0);
+    }
+    {
+        const Picture p = screen("item-select");
+        EXPECT_TRUE(nearColour(p.at(300, 200), cream));
+        EXPECT_TRUE(nearColour(p.at(560, 100), ribbon));
+    }
+    {
+        const Picture p = screen("not-held");  // the notice replaces the item select
+        EXPECT_TRUE(nearColour(p.at(640, 300), cream));
+        EXPECT_FALSE(nearColour(p.at(300, 200), cream));
+    }
+    {
+        const Picture p = screen("short-anime");  // the stage caption on its band at the top
+        EXPECT_GT(p.count(white, 320, 30, 960, 100), 300);
+    }
+    {
+        const Picture p = screen("battle");  // the first stage's sky above the gauge
+        EXPECT_TRUE(nearColour(p.at(640, 20), {0x62, 0xB4, 0xF4}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, EveryScene, testing::ValuesIn(sceneNames()),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 

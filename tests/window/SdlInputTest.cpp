@@ -214,6 +214,13 @@ TEST_F(SdlInputTest, EscapeRunsTheBackHandlerAndTypingReachesTheFocusedField) {
     key(SDLK_BACKSPACE);
     frame();
     EXPECT_EQ(field->text(), "たま");
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "ご");
+    ASSERT_EQ(SDL_PushEvent(&editing), 1);
+    frame();
+    EXPECT_EQ(field->text(), "たま");
+    EXPECT_EQ(field->composition(), "ご");
     input->syncTextEntry(t.world);
     EXPECT_TRUE(SDL_IsTextInputActive());
     t.world.input().focus(nullptr);

@@ -16,6 +16,9 @@ namespace engine {
 struct Operation {
     std::string name;
     std::function<void(Component&)> run;
+    // Asked when content that calls the operation has loaded, of each component the call would
+    // reach there: what is wrong with calling it (an empty answer: nothing). Optional.
+    std::function<std::string(const Component&)> check;
 };
 
 struct FieldBinding {
@@ -83,10 +86,18 @@ public:
     template <class C>
     ComponentTypeBuilder& op(const std::string& name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, {}});
         return *this;
     }
 
+    // An operation that a function of the component runs, with a check of the call's target made
+    // when the content that calls it loads (for families of operations that differ by a number).
+    ComponentTypeBuilder& op(const std::string& name, std::function<void(T&)> fn,
+                             std::function<std::string(const T&)> check) {
+        type_.operations.push_back({name, [fn](Component& c) { fn(static_cast<T&>(c)); },
+                                    [check](const Component& c) { return check(static_cast<const T&>(c)); }});
+        return *this;
+    }
     ComponentTypeBuilder& contentOperations(decltype(ComponentType::contentOperation) fn) {
         type_.contentOperation = std::move(fn);
         return *this;

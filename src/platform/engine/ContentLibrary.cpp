@@ -80,7 +80,11 @@ public:
             if (auto* found = templateRoot_->findChild(path)) return found;
         return world_ ? world_->findByPath(path) : nullptr;
     }
-    Call parseCall(const nlohmann::json& j) override { return lib_.parseCall(j, *this); }
+    Call parseCall(const nlohmann::json& j) override {
+        Call c = lib_.parseCall(j, *this);
+        if (c.operation->check) checkWhenMade(c);
+        return c;
+    }
     bool templateExists(const std::string& name) override { return lib_.templateExists(name); }
     bool spriteExists(const std::string& name) override {
         lib_.spritesNamed_.insert(name);
@@ -99,6 +103,8 @@ public:
     void finish() {
         for (std::size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
         deferred_.clear();
+        for (const auto& check : checks_) check();
+        checks_.clear();
         for (auto* root : roots_) world_->awaken(*root);
     }
     void discard() {
@@ -116,10 +122,24 @@ public:
 
 private:
     void bindComponent(GameObject& object, const nlohmann::json& entry, std::size_t index);
+    // Once every object and reference of the file is in place, asks the operation whether the
+    // call's target (when the file or the world holds it) can take it.
+    void checkWhenMade(const Call& c) {
+        checks_.push_back([this, c, file = file, object = object, field = field] {
+            GameObject* target = findObject(c.target);
+            if (!target) return;
+            std::vector<Component*> found;
+            c.type->findAll(*target, found);
+            for (const Component* component : found)
+                if (const std::string problem = c.operation->check(*component); !problem.empty())
+                    throw ContentError(file, object, field, c.describe() + " on \"" + c.target + "\": " + problem);
+        });
+    }
 
     ContentLibrary& lib_;
     World* world_;
     std::vector<std::function<void()>> deferred_;
+    std::vector<std::function<void()>> checks_;
     std::vector<GameObject*> roots_;
     GameObject* templateRoot_ = nullptr;
     std::vector<std::string> openTemplates_;

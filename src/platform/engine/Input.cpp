@@ -28,6 +28,7 @@ void Input::tap(Vec2 screen, int id) {
 }
 
 void Input::typeText(std::string utf8) { edits_.push_back({EditKind::Type, std::move(utf8)}); }
+void Input::composeText(std::string utf8) { edits_.push_back({EditKind::Compose, std::move(utf8)}); }
 void Input::eraseText() { edits_.push_back({EditKind::Erase, {}}); }
 void Input::submitText() { edits_.push_back({EditKind::Submit, {}}); }
 
@@ -104,6 +105,7 @@ void Input::applyEdits() {
         if (!field) continue;  // typing with nothing focused goes nowhere
         switch (e.kind) {
             case EditKind::Type: field->insert(e.text); break;
+            case EditKind::Compose: field->setComposition(e.text); break;
             case EditKind::Erase: field->eraseBackward(); break;
             case EditKind::Submit: focus(nullptr); break;
         }

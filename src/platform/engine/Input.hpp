@@ -48,6 +48,9 @@ public:
 
     // Text typed while an input field has the focus, applied when the frame publishes.
     void typeText(std::string utf8);
+    // What an input method is still composing, shown after the text until it is typed or dropped
+    // (empty ends the composition).
+    void composeText(std::string utf8);
     void eraseText();
     void submitText();
 
@@ -74,7 +77,7 @@ private:
         Vec2 screen{};      // position last published
         std::deque<RawEvent> pending;
     };
-    enum class EditKind { Type, Erase, Submit };
+    enum class EditKind { Type, Compose, Erase, Submit };
     struct Edit {
         EditKind kind;
         std::string text;

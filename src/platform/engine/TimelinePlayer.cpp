@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 
 namespace engine {
 namespace {
@@ -133,8 +134,13 @@ void TimelinePlayer::applyTracks() {
         }
     const auto& transforms = timeline_->transforms;
     for (std::size_t i = 0; i < transforms.size(); ++i)
-        if (GameObject* o = transformObjects_[i].get(); o && transforms[i].startsBy(time_))
-            o->transform().setLocalPosition(transforms[i].positionAt(time_));
+        if (GameObject* o = transformObjects_[i].get(); o && transforms[i].startsBy(time_)) {
+            // An interface element is placed by its anchored position, everything else by its
+            // local position.
+            const Vec3 p = transforms[i].positionAt(time_);
+            if (auto* rect = o->get<RectTransform>()) rect->anchoredPosition = p.xy();
+            else o->transform().setLocalPosition(p);
+        }
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
 #include "platform/services/TestAdService.hpp"
+#include "platform/services/OsSecretSource.hpp"
 #include "platform/services/backend/EmbeddedBackend.hpp"
 #include "platform/services/backend/HttpBackend.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
@@ -99,6 +100,7 @@ struct SdlGame::Parts {
     SdlUrlOpener urlOpener;
     SdlVibration vibration;
     services::LoggingShare share;  // desktops have no share sheet
+    services::OsSecretSource secrets;
     SdlScreenCapture capture;
     SdlAudio audio;
     ContentLibrary content;
@@ -136,6 +138,7 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::UrlOpener>(&p.urlOpener);
     w.provide<services::Vibration>(&p.vibration);
     w.provide<services::Share>(&p.share);
+    w.provide<services::SecretSource>(&p.secrets);
     w.provide<services::ScreenCapture>(&p.capture);
     w.provide<AudioEngine>(&p.audio);
     const services::Dispatcher toMainThread = [&w](std::function<void()> fn) { w.post(std::move(fn)); };
@@ -160,6 +163,13 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     }
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
+    p.input.setScreenshotKey([&p, dir = options_.dataDir / "screenshots"] {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        int n = 1;
+        while (std::filesystem::exists(dir / ("shot-" + std::to_string(n) + ".png"), ec)) ++n;
+        p.capture.capture(dir / ("shot-" + std::to_string(n) + ".png"), nullptr);
+    });
 }
 
 SdlGame::~SdlGame() {

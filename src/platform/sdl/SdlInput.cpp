@@ -70,6 +70,10 @@ bool SdlInput::handle(const SDL_Event& event, World& world) {
             if (!input.focusedField()) return false;
             input.typeText(event.text.text);
             return true;
+        case SDL_TEXTEDITING:
+            if (!input.focusedField()) return false;
+            input.composeText(event.edit.text);
+            return true;
         case SDL_KEYDOWN: return handleKey(event, world);
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -108,6 +112,10 @@ bool SdlInput::handleKey(const SDL_Event& event, World& world) {
     }
     if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT))) {
         if (event.key.repeat == 0 && toggleFullscreen_) toggleFullscreen_();
+        return true;
+    }
+    if (key == SDLK_F12) {
+        if (event.key.repeat == 0 && screenshot_) screenshot_();
         return true;
     }
     if (!input.focusedField()) return false;

@@ -32,6 +32,8 @@ public:
     bool quitRequested() const { return quit_; }
     void setBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     void setFullscreenToggle(std::function<void()> toggle) { toggleFullscreen_ = std::move(toggle); }
+    // F12: a picture of the screen, for players' bug reports and the window tests.
+    void setScreenshotKey(std::function<void()> shoot) { screenshot_ = std::move(shoot); }
 
 private:
     Vec2 windowToReference(float x, float y) const;
@@ -47,6 +49,7 @@ private:
     std::map<std::int64_t, int> fingers_;  // SDL finger id → pointer id
     std::function<void()> back_;
     std::function<void()> toggleFullscreen_;
+    std::function<void()> screenshot_;
 };
 
 }  // namespace engine

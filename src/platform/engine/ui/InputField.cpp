@@ -35,8 +35,15 @@ void InputField::setText(const std::string& text) { change(text, true); }
 void InputField::setTextWithoutNotify(const std::string& text) { change(text, false); }
 
 void InputField::refresh() {
-    if (Text* t = textComponent.get()) t->setText(text_);
-    if (GameObject* p = placeholder.get()) p->setActive(text_.empty());
+    if (Text* t = textComponent.get())
+        t->setText(composition_.empty() ? text_ : text_ + "<color=#8c8c8c>" + composition_ + "</color>");
+    if (GameObject* p = placeholder.get()) p->setActive(text_.empty() && composition_.empty());
+}
+
+void InputField::setComposition(std::string_view utf8) {
+    if (composition_ == utf8) return;
+    composition_ = std::string(utf8);
+    refresh();
 }
 
 bool InputField::focused() const { return world().input().focusedField() == this; }
@@ -45,6 +52,8 @@ void InputField::insert(std::string_view utf8) {
     std::string typed;
     for (char c : utf8)
         if (c != '\n' && c != '\r') typed += c;
+    composition_.clear();
+    if (typed.empty()) return refresh();
     change(text_ + typed, true);
 }
 
@@ -56,6 +65,7 @@ void InputField::eraseBackward() {
 }
 
 void InputField::endEdit() {
+    setComposition("");
     const auto calls = onEndEdit;
     const auto listeners = endListeners_;
     for (const Call& c : calls) c.invoke(world());

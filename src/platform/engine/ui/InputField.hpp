@@ -33,6 +33,9 @@ public:
     // Typing: appends what fits under the limit (line breaks dropped), erases the last character.
     void insert(std::string_view utf8);
     void eraseBackward();
+    // The input method's unfinished characters: shown greyed after the text, not part of it.
+    void setComposition(std::string_view utf8);
+    const std::string& composition() const { return composition_; }
     // Runs the end-of-edit callbacks; the input calls it when the focus leaves.
     void endEdit();
 
@@ -45,6 +48,7 @@ private:
     void refresh();
 
     std::string text_;
+    std::string composition_;
     std::vector<std::function<void(const std::string&)>> changedListeners_;
     std::vector<std::function<void(const std::string&)>> endListeners_;
 };

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "account/AccountWorld.hpp"
+#include "platform/engine/ui/Button.hpp"
+
+namespace account_tests {
+namespace {
+
+const char* kId = "k3v9x2ab";
+
+struct UserLoginManagerTest : ::testing::Test {
+    AccountWorld w;
+
+    void registered(const nlohmann::json& backendData, nlohmann::json extra = nlohmann::json::object()) {
+        w.save().userId().set(kId);
+        w.save().userName().set("たまご");
+        nlohmann::json config = {{"accounts", {kId}}, {"displayName", "たまごやき"}, {"userData", backendData}};
+        config.update(extra);
+        w.useBackend(config);
+    }
+    void expectFailurePopup() {
+        EXPECT_TRUE(w.shown("Canvas/FailureRequestPopup"));
+        EXPECT_TRUE(w.shown("Canvas/UIBackGround"));
+        EXPECT_FALSE(w.shown("Canvas/LoadingOverLay"));
+    }
+};
+
+TEST_F(UserLoginManagerTest, NewPlayerRegistersWithAFreshIdWhenTheFirstIsTaken) {
+    w.useBackend({{"accounts", {"abc12345"}}});
+    w.addId("abc12345");
+    w.addId("newp0001");
+    w.openTitle();
+    ASSERT_TRUE(w.shown("Canvas/RegistrationPopup"));
+
+    w.component<engine::Button>("Canvas/RegistrationPopup/RegisterButton").click();
+    w.frames(2);
+    EXPECT_EQ(w.text("Canvas/RegistrationPopup/Caution"), "ユーザー名が入力されていません");
+    EXPECT_TRUE(w.backend->requests().empty());
+
+    w.typeName("た");
+    w.component<engine::Button>("Canvas/RegistrationPopup/RegisterButton").click();
+    w.frames(40);
+    EXPECT_EQ(w.save().userId().get(), "newp0001");
+    EXPECT_EQ(w.save().userName().get(), "た\u3000\u3000");
+    EXPECT_TRUE(w.logged("「abc12345」は既に使用されているIDだったので再生成"));
+    EXPECT_TRUE(w.shown("Canvas/CompletedPopup"));
+    EXPECT_EQ(w.text("Canvas/CompletedPopup/Message"), "ユーザー登録が完了しました！");
+    // Two logins, the name, eight batches of at most ten keys, then the pull.
+    const std::vector<std::string> expected = {"login", "login", "updateDisplayName", "writeUserData", "writeUserData",
+                                               "writeUserData", "writeUserData", "writeUserData", "writeUserData",
+                                               "writeUserData", "writeUserData", "login", "readUserData"};
+    EXPECT_EQ(w.operations(), expected);
+    for (const auto& r : w.backend->requests()) {
+        if (r["op"] == "writeUserData") {
+            EXPECT_LE(r["data"].size(), 10u);
+        }
+    }
+    EXPECT_EQ(w.backend->dump()["userData"].size(), userData().size());
+}
+
+TEST_F(UserLoginManagerTest, ANameInUseKeepsTheIdForTheNextTry) {
+    w.useBackend({{"namesInUse", {"ゆでたま"}}});
+    w.addId("newp0001");
+    w.openTitle();
+    w.typeName("ゆでたま");
+    w.login().onRegistrationButton();
+    w.frames(10);
+    EXPECT_EQ(w.text("Canvas/RegistrationPopup/Caution"), "既に使用されている名前です。");
+    EXPECT_EQ(w.save().userId().get(), "newp0001");
+    EXPECT_EQ(w.save().userName().get(), "");
+    EXPECT_TRUE(w.component<engine::Button>("Canvas/RegistrationPopup/RegisterButton").interactable);
+
+    w.typeName("ゆでたまご");
+    w.login().onRegistrationButton();
+    w.frames(40);
+    EXPECT_EQ(w.save().userName().get(), "ゆでたまご");
+    // The second try logs in with the stored id without creating an account.
+    const auto& second = w.backend->requests()[2];
+    EXPECT_EQ(second["customId"], "newp0001");
+    EXPECT_EQ(second["createAccount"], false);
+}
+
+TEST_F(UserLoginManagerTest, AFailedBatchLeavesTheNameUnsetSoTheRetryRegistersAgain) {
+    w.useBackend({{"outcomes", {{"writeUserData", {"ok", "ok", {{"error", {{"code", "storage_unavailable"}, {"message", "x"}}}}}}}}});
+    w.addId("newp0001");
+    w.openTitle();
+    w.typeName("たまご");
+    w.login().onRegistrationButton();
+    w.frames(30);
+    expectFailurePopup();
+    EXPECT_TRUE(w.logged("新規セーブデータの作成に失敗しました：3セット目\nstorage_unavailable: x"));
+    EXPECT_EQ(w.save().userName().get(), "");
+
+    w.component<engine::Button>("Canvas/FailureRequestPopup/RetryButton").click();
+    w.frames(2);
+    EXPECT_TRUE(w.shown("Canvas/RegistrationPopup"));
+    EXPECT_FALSE(w.shown("Canvas/FailureRequestPopup"));
+}
+
+TEST_F(UserLoginManagerTest, ThePullOverwritesTheDeviceWithTheBackendCopy) {
+    registered(userData({{"ptの所持数", "1200"}, {"装備アイテム_03", "4"}, {"着せ替え衣装_02", "1"},
+                         {"ステージスコア_02_03", "777"}, {"ステージのプレイ回数_01", "9"}, {"ステージのクリア回数_03", "2"},
+                         {"ステージのクリア状況", "2"}, {"ショートムービー視聴状況", "3"}, {"初回ボーナス取得判定", "1"}}));
+    w.save().possessionPoints().set(5);
+    w.save().itemCount(3).set(99);
+    w.save().clearProgress().set(3);
+    w.openTitle();
+    const game::SaveData s = w.save();
+    EXPECT_EQ(s.possessionPoints().get(), 1200);
+    EXPECT_EQ(s.itemCount(3).get(), 4);
+    EXPECT_EQ(s.dressupOwned(2).get(), 1);
+    EXPECT_EQ(s.stageScore(2, 3).get(), 777);
+    EXPECT_EQ(s.playCount(1).get(), 9);
+    EXPECT_EQ(s.clearCount(3).get(), 2);
+    EXPECT_EQ(s.clearProgress().get(), 2);
+    EXPECT_EQ(s.shortMoviePlayback().get(), 3);
+    EXPECT_EQ(s.startupItemGranted().get(), 1);
+    EXPECT_EQ(s.userName().get(), "たまごやき");
+    EXPECT_FALSE(w.shown("Canvas/LoadingOverLay"));
+    EXPECT_FALSE(w.shown("Canvas/RegistrationPopup"));
+}
+
+TEST_F(UserLoginManagerTest, APullWithAMalformedValueChangesNothingAndSaysSo) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"ptの所持数", "12x"}, {"装備アイテム_02", ""}, {"ステージスコア_06_05", "1.5"},
+                 {"ステージのクリア状況", "99999999999"}, {"初回ボーナス取得判定", " 1"}, {"ptの付与", "+5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        w.store.deleteAll();  // an empty device each case
+        nlohmann::json overrides = {{"ptの所持数", "1200"}};
+        overrides[c.key] = c.value;
+        registered(userData(overrides));
+        w.save().possessionPoints().set(5);
+        const auto before = w.store.keys();
+        game::UserLoginManager::_CompleteLogin_Flag = false;
+        w.openTitle();
+        EXPECT_EQ(w.save().possessionPoints().get(), 5);
+        EXPECT_EQ(w.store.keys(), before);
+        expectFailurePopup();
+        EXPECT_TRUE(w.loggedContaining(std::string("\"") + c.key + "\""));
+    }
+}
+
+TEST_F(UserLoginManagerTest, APresentIsPaidOnceTheBackendHasTheNewTotal) {
+    registered(userData({{"ptの所持数", "100"}, {"ptの付与", "500"}}));
+    w.openTitle();
+    EXPECT_EQ(w.save().possessionPoints().get(), 600);
+    EXPECT_EQ(w.text("Canvas/PresentPopup/Amount"), "+500pt");
+    EXPECT_TRUE(w.shown("Canvas/PresentPopup"));
+    EXPECT_EQ(w.backend->dump()["userData"]["ptの付与"], "0");
+    EXPECT_EQ(w.backend->dump()["userData"]["ptの所持数"], "600");
+}
+
+TEST_F(UserLoginManagerTest, AFailedPresentWriteKeepsTheOldTotalAndThePresentForLater) {
+    registered(userData({{"ptの所持数", "100"}, {"ptの付与", "500"}}),
+               {{"outcomes", {{"writeUserData", {{"error", {{"code", "network_failure"}, {"message", "t"}}}}}}}});
+    w.openTitle();
+    EXPECT_EQ(w.save().possessionPoints().get(), 100);
+    EXPECT_FALSE(w.shown("Canvas/PresentPopup"));
+    expectFailurePopup();
+    EXPECT_EQ(w.backend->dump()["userData"]["ptの付与"], "500");
+}
+
+TEST_F(UserLoginManagerTest, ABlockedAccountEndsOnTheBlockNotice) {
+    registered(userData({{"アカウントの無効化", "1"}}));
+    w.openTitle();
+    EXPECT_TRUE(w.shown("Canvas/GameDisablePopup"));
+    EXPECT_EQ(w.text("Canvas/GameDisablePopup/Name"), "～ たまごやき ～");
+    EXPECT_TRUE(w.shown("Canvas/UIBackGround"));
+    EXPECT_EQ(w.cues().back(), "SE_UI_Beep");
+}
+
+TEST_F(UserLoginManagerTest, TransferTakesTheAccountOverOnlyWhenTheIdHasOne) {
+    w.useBackend({{"accounts", {kId}}, {"displayName", "まえのたま"}, {"userData", userData({{"ptの所持数", "3000"}})}});
+    w.openTitle();
+    w.login().onRecoveryStart();
+    ASSERT_TRUE(w.shown("Canvas/RecoveryPopup"));
+    auto& field = w.component<engine::InputField>("Canvas/RecoveryPopup/IdField");
+    const auto before = w.store.keys();
+
+    const struct {
+        const char* typed;
+        const char* caution;
+        std::size_t requests;
+    } refused[] = {{"", "IDが入力されていません", 0}, {"k3v9", "IDは英小文字と数字の8文字です", 0},
+                   {"K3V9X2AB", "IDは英小文字と数字の8文字です", 0}, {"zzzzzzzz", "通信に失敗したか、IDが正しくありません。", 1}};
+    for (const auto& r : refused) {
+        field.setText(r.typed);
+        w.login().onRecoveryDecision();
+        w.frames(5);
+        EXPECT_EQ(w.text("Canvas/RecoveryPopup/Caution"), r.caution) << r.typed;
+        EXPECT_EQ(w.backend->requests().size(), r.requests) << r.typed;
+        EXPECT_EQ(w.store.keys(), before);
+        EXPECT_FALSE(w.login()._Recovery_Flag);
+    }
+
+    field.setText(kId);
+    w.login().onRecoveryDecision();
+    w.frames(10);
+    EXPECT_EQ(w.save().userId().get(), kId);
+    EXPECT_EQ(w.save().userName().get(), "まえのたま");
+    EXPECT_EQ(w.save().possessionPoints().get(), 3000);
+    EXPECT_EQ(w.text("Canvas/CompletedPopup/Message"), "データ引継ぎが完了しました！");
+    EXPECT_FALSE(w.shown("Canvas/RecoveryPopup"));
+}
+
+TEST_F(UserLoginManagerTest, TheTitleLogsInOncePerRun) {
+    registered(userData());
+    w.openTitle();
+    const auto calls = w.backend->requests().size();
+    w.openTitle();
+    EXPECT_EQ(w.backend->requests().size(), calls);
+}
+
+}  // namespace
+}  // namespace account_tests

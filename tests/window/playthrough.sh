@@ -1,0 +1,83 @@
+#!/bin/sh
+# Plays a new player's way from the opening to the battle in the real window with mouse events
+# only (xdotool), typing the name on the way, and keeps a screenshot (F12) of every screen.
+# Usage: playthrough.sh GAME_BINARY CONTENT ASSETS OUT_DIR
+set -eu
+game=$1 content=$2 assets=$3 out=$4
+rm -rf "$out" && mkdir -p "$out"
+
+display=""
+for n in $(seq $((200 + $$ % 500)) $((260 + $$ % 500))); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb :$display -screen 0 1280x720x24 >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $game_pid $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=:$display
+sleep 1
+
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" --data "$out/data" --content "$content" --assets "$assets" \
+    >"$out/game.log" 2>&1 &
+game_pid=$!
+
+window=""
+for i in $(seq 1 100); do
+    window=$(xdotool search --class pokotama 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+[ -n "$window" ] || { echo "the game window did not open"; cat "$out/game.log"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+sleep 1
+
+# A click at a place of the 1920 × 1080 reference screen (origin top-left).
+click() {
+    xdotool mousemove --window "$window" $(($1 * WIDTH / 1920)) $(($2 * HEIGHT / 1080))
+    sleep 0.1
+    xdotool click 1
+    sleep "${3:-0.6}"
+}
+shot=0
+snap() {
+    xdotool key --window "$window" F12
+    shot=$((shot + 1))
+    file="$out/data/screenshots/shot-$shot.png"
+    for i in $(seq 1 100); do
+        [ -s "$file" ] && break
+        sleep 0.1
+    done
+    sleep 0.2  # written completely
+    cp "$file" "$out/$1.png"
+}
+
+sleep 1.5
+snap opening
+click 960 540 0.3               # a touch wakes the skip button
+click 1720 105 2                # skip: a new player goes to the tutorial
+snap tutorial
+click 1730 90 2                 # the tutorial's way to the title
+snap registration
+click 960 500 0.3               # the name field
+xdotool type --delay 120 'tamago'
+sleep 0.5
+snap name-typed
+click 960 720 3                 # register
+snap registered
+click 960 710 1                 # close the completion notice
+snap title
+click 1020 730 2                # start
+snap stage-select
+click 170 390 1                 # the first planet
+snap stage-chosen
+click 1720 915 1                # play
+snap item-select
+click 960 440 0.4               # an equipment item (not held: the notice)
+snap not-held
+click 960 710 1                 # back to the item select
+click 1430 895 1                # decide
+snap confirmation
+click 1150 780 2.5              # sortie
+snap short-anime
+sleep 6
+snap battle
