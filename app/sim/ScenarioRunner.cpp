@@ -18,6 +18,7 @@
 #include "state/SceneNames.hpp"
 #include "platform/json/BoundedJson.hpp"
 #include "services/UserLoginManager.hpp"
+#include "state/LocalCalendar.hpp"
 
 namespace sim {
 namespace {
@@ -253,7 +254,7 @@ nlohmann::json ScenarioRunner::parse(const std::string& text) {
 
 nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (!scenario.is_object()) fail("scenario", "expected a JSON object");
-    static const std::set<std::string> keys{"scene", "seed", "statics", "save", "ads", "backend", "accountIds", "steps", "dump"};
+    static const std::set<std::string> keys{"scene", "seed", "today", "statics", "save", "ads", "backend", "accountIds", "steps", "dump"};
     for (const auto& [key, value] : scenario.items())
         if (!keys.count(key)) fail(key, "unknown key");
     if (!scenario.contains("scene") || !scenario["scene"].is_string()) fail("scene", "expected a scene name");
@@ -277,6 +278,12 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     if (scenario.contains("seed")) {
         if (!scenario["seed"].is_number_unsigned()) fail("seed", "expected a whole number");
         s.world.random().seed(scenario["seed"].get<std::uint64_t>());
+    }
+    if (scenario.contains("today")) {
+        const auto& today = scenario["today"];
+        if (!today.is_number_integer() || today.get<std::int64_t>() < 10000101 || today.get<std::int64_t>() > 99991231)
+            fail("today", "expected a date as yyyymmdd, e.g. 20261225");
+        s.calendar.day = today.get<std::int32_t>();
     }
     if (scenario.contains("save")) applySave(s, scenario["save"]);
     if (scenario.contains("statics")) applyStatics(scenario["statics"]);

@@ -30,6 +30,14 @@ nlohmann::json dumpCues(const engine::RecordingAudio& audio) {
     return out;
 }
 
+
+nlohmann::json dumpShared(const Session& s) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& shared : s.share.shared())
+        out.push_back({{"text", shared.text}, {"link", shared.link}, {"image", shared.image.string()}});
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json Session::dump(const nlohmann::json& sections) {
@@ -50,6 +58,7 @@ nlohmann::json Session::dump(const nlohmann::json& sections) {
         else if (name == "cues") out["cues"] = dumpCues(s.audio);
         else if (name == "ads") out["ads"] = s.ads.calls();
         else if (name == "backend") out["backend"] = s.backend.dump();
+        else if (name == "shared") out["shared"] = dumpShared(s);
         else throw ScenarioError("dump: unknown section \"" + section.dump() + "\"");
     }
     return out;

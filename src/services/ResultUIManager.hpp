@@ -2,14 +2,36 @@
 #include <array>
 #include <cstdint>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/RequestPopups.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/FieldCodec.hpp"
+#include "platform/engine/Handle.hpp"
+#include "platform/services/AdResult.hpp"
 #include "state/FrontendFlags.hpp"
 #include "state/SortieRecord.hpp"
 
+namespace engine {
+class Button;
+class CuePlayer;
+class Image;
+class Text;
+}  // namespace engine
+
 namespace game {
 
-// The result screen. Its statics name the per-battle defeat counts of the sortie record, which
-// the battle fills and the result tallies. The DefeatCountEne… accessors add the value given to their
+class AudioSeManager;
+class Stage;
+class StageReference;
+
+// The result screen. It tallies the sortie in timed steps (time, perfect, no-damage and time
+// bonuses, the final score, the rank), pays the points for the defeats, offers a rewarded video
+// for the same points again, and on going on stores the clear and the best scores and sends them
+// to the backend with the stage's leaderboard statistic. Its statics name the per-battle defeat
+// counts of the sortie record, which the battle fills and the result tallies. The DefeatCountEne… accessors add the value given to their
 // entry; the readers return it.
 class ResultUIManager : public engine::Component {
 public:
@@ -64,6 +86,108 @@ public:
     static void DefeatCountEne201(std::int32_t v) { AddDefeatCount(201, v); }
     static std::int32_t DefeatCountEne301() { return DefeatCount(301); }
     static void DefeatCountEne301(std::int32_t v) { AddDefeatCount(301, v); }
+
+    // Scene objects. Pages: [0] the score page, [1] the page after a successful save, [2] the
+    // bonus-ad offer, [3] the bonus-granted notice.
+    std::shared_ptr<const StageReference> stageReference;
+    std::vector<engine::Handle> _ResultPopup;
+    engine::Handle _FailureRequestPopup;
+    engine::Handle _LoadingOverLay;
+    engine::Handle _UIBackGround;
+    engine::Handle _AdsFailed;
+    engine::Handle _PearfectBonusRoot;
+    engine::Handle _NoDamageBonusRoot;
+    engine::Handle _NewRecord;
+    engine::Handle _ScoreRank;
+    engine::Handle _ShareBtnRoot;
+    engine::ComponentHandle<engine::Button> _NextButton;
+    engine::ComponentHandle<engine::Text> _TimeText;
+    engine::ComponentHandle<engine::Text> _TargetPointText;
+    engine::ComponentHandle<engine::Text> _PearfectBonusText;
+    engine::ComponentHandle<engine::Text> _NoDamageBonusText;
+    engine::ComponentHandle<engine::Text> _TimeBonusText;
+    engine::ComponentHandle<engine::Text> _ScoreNumText;
+    engine::ComponentHandle<engine::Text> _ScoreRankText;
+    engine::ComponentHandle<engine::Text> _GetPT;
+    engine::ComponentHandle<engine::Text> _PiyoLetterPoint;
+    // One per enemy of the stage list, in list order.
+    std::vector<engine::ComponentHandle<engine::Text>> _EnemyDefeatCount;
+    std::vector<engine::ComponentHandle<engine::Image>> _EnemyResultImages;
+    std::vector<engine::Handle> _EnemyResultSubObj;
+    // [0] the equipment item, [1] the special item; _SortieItem[k - 1] is item k's icon.
+    std::vector<engine::ComponentHandle<engine::Image>> _DisplayItem;
+    std::vector<engine::SpriteRef> _SortieItem;
+    // The costume pictures: the cut-in picture and the standing figure, one per costume id.
+    engine::ComponentHandle<engine::Image> _CutinArDressup;
+    std::vector<engine::SpriteRef> CutinImage;
+    engine::ComponentHandle<engine::Image> _PlayerAnimation;
+    std::vector<engine::SpriteRef> _PlayerSprites;
+    engine::Handle _LetterPiyoObj;
+    engine::ComponentHandle<AudioSeManager> _AudioSeManager;
+
+    float _CountAnimationWaitTime = 0.75f;
+    bool _TextAnimaton_Flag_All = true;
+    bool _TextAnimaton_Flag_01 = true;  // perfect bonus still flickering
+    bool _TextAnimaton_Flag_02 = true;  // no-damage bonus
+    bool _TextAnimaton_Flag_03 = true;  // time bonus
+    // Development settings: shift the stage index by _DebugStageID; always show the letter bird.
+    bool _SelectStageID = false;
+    std::int32_t _DebugStageID = 0;
+    bool _ShowPresentPiyo = false;
+
+    static std::int32_t ResultScore() { return _ResultScore; }
+
+    void onCreate() override;
+    void update() override;
+
+    void onSkipCountAnimation();
+    void onNextResult();
+    // After a failed save: sends the clear to the backend again (the device already has it); the
+    // next button does the same once the failure popup is closed.
+    void onRetrySave();
+    void onCloseFailurePopup();
+    void ShowNextResult();
+    void onShowRewordPopup();
+    void onCloseRewordPopup();
+    void ShowResultMovieAd();
+    void onCloseFixedRewordPopup();
+    void onCloseAdsFailed();
+
+    bool skipped() const { return skip_; }
+    bool tallyDone() const { return tallyDone_; }
+    std::int32_t pointsEarned() const { return _GetPiyotama; }
+
+private:
+    const Stage* stage() const;
+    void readSortie();
+    void showItems();
+    void showCostume();
+    void showEnemies();
+    void flicker();
+    engine::Routine tally();
+    void revealBonus(const engine::Handle& root, engine::ComponentHandle<engine::Text>& text, std::int32_t bonus);
+    void save();
+    void sendSave();
+    void writeSaved();
+    void saveFailed(const std::string& report);
+    void adFinished(services::AdResult result);
+    void playCue(const char* cue);
+    void seUi(void (AudioSeManager::*sound)());
+    RequestPopups popups() const { return {_LoadingOverLay, _UIBackGround, _FailureRequestPopup}; }
+
+    std::int32_t stageIndex_ = 0;
+    std::int32_t battleScore_ = 0;
+    std::int32_t hitsTaken_ = 0;
+    std::int32_t equipment_ = 0;
+    std::int32_t special_ = 0;
+    float playTime_ = 0;
+    std::int32_t totalDefeats_ = 0;
+    std::int32_t _GetPiyotama = 0;
+    bool skip_ = false;
+    bool tallyDone_ = false;
+    bool deviceSaved_ = false;
+    bool sending_ = false;
+    engine::CuePlayer* cues_ = nullptr;
 };
 
 }  // namespace game

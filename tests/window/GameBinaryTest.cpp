@@ -122,6 +122,45 @@ TEST(GameBinary, DemoSceneShowsItsPartsWhereTheyBelong) {
     EXPECT_FALSE(Picture::near(pic.atReference(440, 480), {0x8F, 0xD3, 0xF4}, 12));
 }
 
+// The screens after and around a sortie, each after 1.5 s of its own: known parts at known places.
+TEST(GameBinary, ScreensShowTheirPartsWhereTheyBelong) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Spot {
+        int x, y;  // reference place, origin bottom-left
+        Rgb colour;
+        const char* what;
+    };
+    const struct {
+        const char* scene;
+        std::vector<Spot> spots;
+    } screens[] = {
+        {"ResultScene", {{400, 350, {0xFF, 0xF3, 0xE1}, "the score board's paper"},
+                         {1820, 880, {0x80, 0xC8, 0xFB}, "the stage's sky beside the figure"}}},
+        {"ShopScene", {{960, 1010, {0xF5, 0x62, 0x67}, "the title ribbon"},
+                       {490, 560, {0xFF, 0xF9, 0xEF}, "the first item's card"},
+                       {1700, 900, {0xC6, 0xF0, 0xAF}, "the green video button"}}},
+        {"RankingScene", {{1280, 500, {0xFF, 0xF6, 0xE4}, "the failure popup without an account"},
+                          {960, 1010, {0x72, 0x6C, 0x76}, "the title ribbon under the dim layer"}}},
+        {"PictureBookScene", {{960, 1010, {0xF5, 0x62, 0x67}, "the title ribbon"},
+                              {1550, 900, {0xDB, 0xF2, 0xFF}, "the sky-blue page"},
+                              {300, 620, {0x28, 0x1E, 0x37}, "the first enemy's locked silhouette"}}},
+        {"TutorialScene", {{100, 1040, {0x2F, 0x4B, 0x6A}, "the bullet gauge in its full tint, under the dim"}}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        const fs::path dir = window_tests::testFolder();
+        const fs::path png = dir / (std::string(screen.scene) + ".png"), log = dir / (std::string(screen.scene) + ".log");
+        ASSERT_EQ(runGame(screen.scene, 90, png, log), 0) << "see " << log;
+        const Picture pic(png);
+        ASSERT_TRUE(pic.loaded()) << IMG_GetError();
+        for (const Spot& spot : screen.spots) {
+            const Rgb got = pic.atReference(spot.x, spot.y);
+            EXPECT_TRUE(Picture::near(got, spot.colour, 24))
+                << spot.what << ": got (" << got.r << ", " << got.g << ", " << got.b << ")";
+        }
+    }
+}
+
 std::vector<std::string> sceneNames() {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(kSource / "content" / "scenes"))
@@ -208,8 +247,8 @@ TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
         EXPECT_GT(p.count(white, 320, 30, 960, 100), 300);
     }
     {
-        const Picture p = screen("battle");  // the first stage's sky above the gauge
-        EXPECT_TRUE(nearColour(p.at(640, 20), {0x62, 0xB4, 0xF4}));
+        const Picture p = screen("battle");  // the first stage's sky between the hearts and the score
+        EXPECT_TRUE(nearColour(p.at(300, 40), {0x62, 0xB4, 0xF4}));
     }
 }
 

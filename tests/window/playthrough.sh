@@ -56,7 +56,8 @@ snap opening
 click 960 540 0.3               # a touch wakes the skip button
 click 1720 105 2                # skip: a new player goes to the tutorial
 snap tutorial
-click 1730 90 2                 # the tutorial's way to the title
+click 1830 90 0.6                # the tutorial's pause button
+click 1160 710 2                # its way to the title
 snap registration
 click 960 500 0.3               # the name field
 xdotool type --delay 120 'tamago'

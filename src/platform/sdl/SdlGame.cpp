@@ -23,8 +23,10 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/services/JsonLinesAnalytics.hpp"
-#include "platform/services/LoggingShare.hpp"
+#include "platform/services/ClipboardShare.hpp"
+#include "platform/services/DataFolder.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
+#include "platform/services/WebAddresses.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
 #include "platform/services/TestAdService.hpp"
 #include "platform/services/OsSecretSource.hpp"
@@ -80,6 +82,8 @@ struct SdlGame::Parts {
           window(windowOptions(o)),
           sprites(window.renderer(), catalog),
           texts(window.renderer(), TextRenderer::findFont(config.fontPath)),
+          dataFolder(o.dataDir),
+          webAddresses(config.webAddresses),
           store(o.dataDir / "save.sqlite"),
           analytics(o.dataDir / "analytics.jsonl"),
           capture([this](std::function<void()> fn) { world.post(std::move(fn)); }),
@@ -94,12 +98,14 @@ struct SdlGame::Parts {
     SdlWindow window;
     SpriteTextures sprites;
     TextRenderer texts;
+    services::DataFolder dataFolder;
+    services::WebAddresses webAddresses;
     SqliteKeyValueStore store;
     services::JsonLinesAnalytics analytics;
     SdlClipboard clipboard;
     SdlUrlOpener urlOpener;
     SdlVibration vibration;
-    services::LoggingShare share;  // desktops have no share sheet
+    services::ClipboardShare share{clipboard};  // desktops have no share sheet
     services::OsSecretSource secrets;
     SdlScreenCapture capture;
     SdlAudio audio;
@@ -139,6 +145,8 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::Vibration>(&p.vibration);
     w.provide<services::Share>(&p.share);
     w.provide<services::SecretSource>(&p.secrets);
+    w.provide<services::DataFolder>(&p.dataFolder);
+    w.provide<services::WebAddresses>(&p.webAddresses);
     w.provide<services::ScreenCapture>(&p.capture);
     w.provide<AudioEngine>(&p.audio);
     const services::Dispatcher toMainThread = [&w](std::function<void()> fn) { w.post(std::move(fn)); };

@@ -4,9 +4,10 @@
 
 namespace services {
 
-void LoggingShare::share(const std::string& text, const std::string& link, const std::filesystem::path& image) {
+std::string LoggingShare::share(const std::string& text, const std::string& link, const std::filesystem::path& image) {
     shared_.push_back({text, link, image});
     engine::Log::info("[Share] " + text + " | " + link + " | " + image.string());
+    return {};
 }
 
 }  // namespace services

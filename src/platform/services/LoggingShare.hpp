@@ -13,7 +13,7 @@ public:
         std::string link;
         std::filesystem::path image;
     };
-    void share(const std::string& text, const std::string& link, const std::filesystem::path& image) override;
+    std::string share(const std::string& text, const std::string& link, const std::filesystem::path& image) override;
     const std::vector<Shared>& shared() const { return shared_; }
 
 private:

@@ -8,7 +8,9 @@ namespace services {
 class Share {
 public:
     virtual ~Share() = default;
-    virtual void share(const std::string& text, const std::string& link, const std::filesystem::path& image) = 0;
+    // What the player should be told about where the share went; empty when the system's own
+    // sheet took over and says it itself.
+    virtual std::string share(const std::string& text, const std::string& link, const std::filesystem::path& image) = 0;
 };
 
 }  // namespace services
