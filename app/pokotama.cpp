@@ -1,5 +1,7 @@
 // The game in a window.
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -7,6 +9,10 @@
 #include "boot/GameSetup.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlGame.hpp"
+#include "state/SceneNames.hpp"
+#ifdef POKOTAMA_DEV_TOOLS
+#include "debug/DebugRegistration.hpp"
+#endif
 
 namespace {
 
@@ -16,6 +22,26 @@ std::filesystem::path defaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/pokotama";
     return "pokotama-data";
 }
+
+// A folder of this process alone, gone when it goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "pokotama-capture-XXXXXX").string();
+        if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = name;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace
 
@@ -36,11 +62,42 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "frames of 1/60 s before the screenshot")->needs(shot)->check(CLI::PositiveNumber);
     app.add_flag("--stats", options.stats, "log the average frame time every 300 frames");
     app.add_option("--backend", options.backend, "address of a pokotama-server (default: config.json, else built in)");
+    app.add_option("--replay", options.replay, "show this recorded sortie (a file in the data folder's replays/)");
+    auto& capture = options.capture;
+    auto* captureTemplate = app.add_option("--capture", capture.templateName,
+                                           "render an animator state of this template into a PNG atlas, then end");
+    app.add_option("--capture-state", capture.state, "the animator state to capture")->needs(captureTemplate);
+    app.add_option("--capture-out", capture.out, "the atlas PNG")->needs(captureTemplate);
+    app.add_option("--capture-fps", capture.fps, "frames per second of the capture (default 30)")->needs(captureTemplate);
+    app.add_option("--capture-cell", capture.cellWidth, "the width and height of a cell in pixels (default 100)")
+        ->needs(captureTemplate)->check(CLI::Range(1, 1080));
+    app.add_option("--capture-grid", capture.grid, "cells a side (default: the smallest square that holds every frame)")
+        ->needs(captureTemplate)->check(CLI::NonNegativeNumber);
+    bool dev = false;
+    app.add_flag("--dev", dev, "show the development overlay (development builds only)");
     CLI11_PARSE(app, argc, argv);
+    capture.cellHeight = capture.cellWidth;
+    if (!capture.templateName.empty() && (capture.state.empty() || capture.out.empty())) {
+        std::cerr << "pokotama: --capture needs --capture-state and --capture-out\n";
+        return 2;
+    }
+    // A capture keeps nothing of a game: its window's store and backend go to a folder of its own.
+    std::optional<TemporaryFolder> captureData;
+    options.sortieScene = game::kInGameScene;
 
     engine::Log::setEcho(true);
     try {
+        if (!capture.templateName.empty()) options.dataDir = captureData.emplace().path();
         game::registerEverything();
+#ifdef POKOTAMA_DEV_TOOLS
+        game::registerDebugTools();
+        if (dev) options.overlayTemplate = "debug/DebugOverlay";
+#else
+        if (dev) {
+            std::cerr << "pokotama: this is a player's build; it has no development tools\n";
+            return 2;
+        }
+#endif
         engine::SdlGame game(options);
         return game.run();
     } catch (const std::exception& e) {

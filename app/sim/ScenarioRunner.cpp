@@ -1,109 +1,27 @@
 #include "sim/ScenarioRunner.hpp"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <set>
 
 #include "boot/GameSetup.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/ContentError.hpp"
+#include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Input.hpp"
-#include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/MemoryKeyValueStore.hpp"
 #include "platform/engine/ObjectPool.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/StaticRegistry.hpp"
-#include "platform/engine/World.hpp"
-#include "platform/engine/audio/CueSheet.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
-#include "platform/engine/audio/RecordingAudio.hpp"
+#include "sim/Session.hpp"
+#include "state/SceneNames.hpp"
 #include "platform/json/BoundedJson.hpp"
-#include "platform/services/DataFolder.hpp"
-#include "platform/services/LoggingClipboard.hpp"
-#include "platform/services/LoggingScreenCapture.hpp"
-#include "platform/services/LoggingShare.hpp"
-#include "platform/services/LoggingUrlOpener.hpp"
-#include "platform/services/MemoryAnalytics.hpp"
-#include "platform/services/WebAddresses.hpp"
-#include "platform/services/backend/ScriptedBackend.hpp"
-#include "platform/services/FixedSecretSource.hpp"
-#include "platform/services/ScriptedAdService.hpp"
 #include "services/UserLoginManager.hpp"
 #include "state/LocalCalendar.hpp"
 
 namespace sim {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-// The day a scenario says it is ("today": 20261225), so daily rules run the same on every date.
-class ScenarioCalendar : public game::LocalCalendar {
-public:
-    std::int32_t day = game::LocalCalendar::dateNumber(2026, 12, 25);
-    std::int32_t today() const override { return day; }
-};
-
-// The web addresses of the content's config.json, as the window reads them.
-services::WebAddresses webAddressesOf(const std::filesystem::path& contentDir) {
-    std::map<std::string, std::string> addresses;
-    std::ifstream in(contentDir / "config.json");
-    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false, true);
-    if (config.is_object() && config.contains("webAddresses") && config["webAddresses"].is_object())
-        for (const auto& [name, address] : config["webAddresses"].items())
-            if (address.is_string()) addresses[name] = address.get<std::string>();
-    return services::WebAddresses(std::move(addresses));
-}
-
-// Everything one scenario runs in.
-struct Session {
-    Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript, const nlohmann::json& backendScript,
-            long maxFrames)
-        : framesLeft(maxFrames),
-          maxFrames(maxFrames),
-          audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
-          content(contentDir),
-          analytics([this] { return world.time().frameCount(); }),
-          ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript),
-          backend(backendScript, [this](std::function<void()> fn) { world.post(std::move(fn)); }),
-          capture([this](std::function<void()> fn) { world.post(std::move(fn)); }),
-          web(webAddressesOf(contentDir)) {
-        content.install(world);
-        content.setCueNames(audio.sheet().names());
-        world.provide<engine::AudioEngine>(&audio);
-        world.provide<engine::KeyValueStore>(&store);
-        world.provide<services::Analytics>(&analytics);
-        world.provide<services::AdService>(&ads);
-        world.provide<services::Backend>(&backend);
-        world.provide<services::SecretSource>(&secrets);
-        world.provide<services::Share>(&share);
-        world.provide<services::ScreenCapture>(&capture);
-        world.provide<services::Clipboard>(&clipboard);
-        world.provide<services::UrlOpener>(&urlOpener);
-        world.provide<services::DataFolder>(&dataFolder);
-        world.provide<services::WebAddresses>(&web);
-        world.provide<game::LocalCalendar>(&calendar);
-    }
-    long framesLeft;
-    const long maxFrames;
-    engine::RecordingAudio audio;  // outlives the world, whose cue players call it as they go
-    engine::World world;
-    engine::ContentLibrary content;
-    engine::MemoryKeyValueStore store;
-    services::MemoryAnalytics analytics;
-    services::ScriptedAdService ads;
-    services::ScriptedBackend backend;
-    services::LoggingShare share;
-    services::LoggingScreenCapture capture;
-    services::LoggingClipboard clipboard;
-    services::LoggingUrlOpener urlOpener;
-    // Headless runs write no pictures; the folder is only named.
-    services::DataFolder dataFolder{"sim-data"};
-    services::WebAddresses web;
-    ScenarioCalendar calendar;
-    // What the "snapshot" steps saw, in order.
-    nlohmann::json snapshots = nlohmann::json::array();
-    services::FixedSecretSource secrets{{}};
-};
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
 
@@ -321,68 +239,10 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
     }
 }
 
-// Rounded so that dumps compare across builds.
-double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
-
-nlohmann::json dumpObjects(const engine::World& world) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& o : world.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        const engine::Vec3 p = o->transform().position();
-        out.push_back({{"name", o->path()}, {"tag", o->tag()}, {"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}});
-    }
-    return out;
-}
-
-nlohmann::json dumpCues(const engine::RecordingAudio& audio) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& play : audio.plays()) out.push_back({{"frame", play.frame}, {"player", play.player}, {"cue", play.cue}});
-    return out;
-}
-
-nlohmann::json dumpSave(const engine::KeyValueStore& store) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& key : store.keys()) {
-        const std::string str = store.getString(key);
-        out[key] = str.empty() ? nlohmann::json(store.getInt(key)) : nlohmann::json(str);
-    }
-    return out;
-}
-
-nlohmann::json dumpShared(const Session& s) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& shared : s.share.shared())
-        out.push_back({{"text", shared.text}, {"link", shared.link}, {"image", shared.image.string()}});
-    return out;
-}
-
-nlohmann::json dump(Session& s, const nlohmann::json& sections) {
-    nlohmann::json out{{"scene", s.world.activeSceneName()},
-                       {"frame", s.world.time().frameCount()},
-                       {"time", rounded(s.world.time().time())},
-                       {"timeScale", s.world.time().timeScale()}};
-    if (!s.snapshots.empty()) out["snapshots"] = s.snapshots;
-    if (!sections.is_array()) fail("dump", "expected an array of section names");
-    for (const auto& section : sections) {
-        const std::string name = section.is_string() ? section.get<std::string>() : "";
-        if (name == "save") out["save"] = dumpSave(s.store);
-        else if (name == "statics") out["statics"] = engine::StaticRegistry::instance().dump();
-        else if (name == "log") out["log"] = engine::Log::lines();
-        else if (name == "objects") out["objects"] = dumpObjects(s.world);
-        else if (name == "analytics") out["analytics"] = s.analytics.dump();
-        else if (name == "cues") out["cues"] = dumpCues(s.audio);
-        else if (name == "ads") out["ads"] = s.ads.calls();
-        else if (name == "backend") out["backend"] = s.backend.dump();
-        else if (name == "shared") out["shared"] = dumpShared(s);
-        else fail("dump", "unknown section \"" + section.dump() + "\"");
-    }
-    return out;
-}
-
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir, long maxFrames)
-    : contentDir_(std::move(contentDir)), maxFrames_(maxFrames) {}
+ScenarioRunner::ScenarioRunner(std::filesystem::path contentDir, long maxFrames, std::filesystem::path replayDir)
+    : contentDir_(std::move(contentDir)), maxFrames_(maxFrames), replayDir_(std::move(replayDir)) {}
 
 nlohmann::json ScenarioRunner::parse(const std::string& text) {
     try {
@@ -410,6 +270,9 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
         fail("ads or backend", e.what());
     }
     Session& s = *session;
+    std::optional<engine::ReplayRecorder> recorder;
+    if (!replayDir_.empty())
+        recorder.emplace(s.world, game::kInGameScene, replayDir_, engine::ContentFingerprint::of(contentDir_));
     const std::string scene = scenario["scene"].get<std::string>();
     if (!s.content.sceneExists(scene)) fail("scene", "no scene \"" + scene + "\"");
     if (scenario.contains("seed")) {
@@ -433,7 +296,8 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     } catch (const engine::ContentError& e) {
         throw ScenarioError(std::string("content: ") + e.what());
     }
-    return dump(s, scenario.value("dump", nlohmann::json::array()));
+    if (recorder) recorder->finish();
+    return s.dump(scenario.value("dump", nlohmann::json::array()));
 }
 
 }  // namespace sim

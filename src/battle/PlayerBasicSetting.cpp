@@ -19,6 +19,7 @@
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
 #include "platform/services/Vibration.hpp"
+#include "state/DebugFlags.hpp"
 #include "state/SaveData.hpp"
 #include "state/SceneNames.hpp"
 
@@ -321,7 +322,8 @@ engine::Routine PlayerBasicSetting::damageSequence() {
         InvisiblePlayer();
         co_await engine::seconds(kProtectionSeconds);
         _InvisiblePlayer_Flag = false;
-        setTouchable(true);
+        // The development overlay's invincibility keeps the collider off past the protection.
+        if (!DebugFlags::current().playerCollision) setTouchable(true);
         co_return;
     }
     playCue("SE_In_Player_Destroy");

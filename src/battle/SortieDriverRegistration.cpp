@@ -1,5 +1,7 @@
 #include "battle/SortieDriverRegistration.hpp"
 
+#include "battle/DebugBattleInitializer.hpp"
+#include "battle/InGameUIManager.hpp"
 #include "battle/IngameInitializer.hpp"
 #include "battle/StageData.hpp"
 #include "battle/TimeLineManager.hpp"
@@ -15,6 +17,19 @@ namespace game {
 
 void registerSortieDriver() {
     auto& r = engine::ComponentRegistry::instance();
+    using D = DebugBattleInitializer;
+    r.add<DebugBattleInitializer>("DebugBattleInitializer")
+        .field("_SelectBebugBattle", &D::_SelectBebugBattle)
+        .field("_NotInputText", &D::_NotInputText)
+        .field("_SelectEneID", &D::_SelectEneID)
+        .field("_SelectItemID_01", &D::_SelectItemID_01)
+        .field("_SelectItemID_02", &D::_SelectItemID_02)
+        .field("_TimeCount", &D::_TimeCount)
+        .field("_BlackFadeManager", &D::_BlackFadeManager)
+        .field("_InGameUIManager", &D::_InGameUIManager)
+        .field("_BossEnemy", &D::_BossEnemy)
+        .op("StageInitializer", &D::StageInitializer)
+        .op("EndBossBattle", &D::EndBossBattle);
     r.add<IngameInitializer>("IngameInitializer")
         .field("_DebugStart", &IngameInitializer::_DebugStart)
         .field("_DebugStageID", &IngameInitializer::_DebugStageID)

@@ -7,6 +7,7 @@
 #include "frontend/FrontendRegistration.hpp"
 #include "opponents/OpponentsRegistration.hpp"
 #include "platform/engine/EngineComponents.hpp"
+#include "rendering/RenderingRegistration.hpp"
 #include "services/ServicesRegistration.hpp"
 #include "state/StateRegistration.hpp"
 
@@ -22,6 +23,7 @@ void registerEverything() {
     registerFrontend();
     registerOpponents();
     registerServices();
+    registerRendering();
 }
 
 }  // namespace game

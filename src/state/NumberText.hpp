@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -9,6 +10,9 @@ namespace game {
 class NumberText {
 public:
     static std::string zeroPadded(std::int64_t value, int digits);
+    // Typed text read as a whole decimal 32-bit integer ("-12"); nothing for any other text, so
+    // a typo in a number field changes nothing.
+    static std::optional<std::int32_t> decimal(const std::string& text);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "state/StateRegistration.hpp"
 
 #include "platform/engine/AssetTypes.hpp"
+#include "state/DebugFlags.hpp"
 #include "state/FrontendFlags.hpp"
 #include "state/KindCatalogue.hpp"
 #include "state/RecordTypes.hpp"
@@ -20,6 +21,7 @@ void registerState() {
     });
     SortieRecord::registerStatics();
     FrontendFlags::registerStatics();
+    DebugFlags::registerStatics();
 }
 
 }  // namespace game

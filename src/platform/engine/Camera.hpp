@@ -11,6 +11,12 @@ public:
     float orthographicSize = 2.7f;  // half the visible height, world units
     bool isMain = false;
     Color backgroundColor{0, 0, 0, 1};
+    // Instead of its pictures the camera may show what the renderer knows of them: each sprite's
+    // place in the draw order as a shade of debugColor (Depth, nearer is brighter), or flat
+    // translucent quads whose overlaps add up (Overdraw).
+    enum class DebugView { None, Depth, Overdraw };
+    DebugView debugView = DebugView::None;
+    Color debugColor{1, 1, 1, 1};
 
     float pixelsPerUnit() const;
     Vec2 worldToScreen(Vec3 world) const;

@@ -8,6 +8,7 @@
 namespace engine {
 
 void Input::queue(int id, RawKind kind, Vec2 screen) {
+    if (observer_) observer_({id, kind, screen});
     auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
     if (it == pointers_.end()) {
         pointers_.push_back({id, false, {}, {}});

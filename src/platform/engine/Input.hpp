@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ class World;
 // move is Stationary. publish() then sends press, drag, release and click to the interface.
 class Input {
 public:
+    enum class RawKind { Down, Move, Up, Cancel };
+    // One raw pointer event as the platform reported it (what a replay records and plays back).
+    struct PointerEvent {
+        int id;
+        RawKind kind;
+        Vec2 screen;
+    };
+    void pointer(const PointerEvent& e) { queue(e.id, e.kind, e.screen); }
+    // Sees every raw pointer event as it is reported.
+    void setObserver(std::function<void(const PointerEvent&)> observer) { observer_ = std::move(observer); }
     void pointerDown(int id, Vec2 screen);
     void pointerMove(int id, Vec2 screen);
     void pointerUp(int id, Vec2 screen);
@@ -56,7 +67,6 @@ public:
     void focus(InputField* field);
 
 private:
-    enum class RawKind { Down, Move, Up, Cancel };
     struct RawEvent {
         RawKind kind;
         Vec2 screen;
@@ -86,6 +96,7 @@ private:
     ComponentHandle<InputField> focus_;
     PointerDispatcher dispatcher_;
     InputAxes axes_;
+    std::function<void(const PointerEvent&)> observer_;
 };
 
 }  // namespace engine

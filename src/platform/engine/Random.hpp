@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace engine {
 
@@ -20,6 +22,21 @@ public:
         return static_cast<float>(min + (max - min) * u);
     }
     float value() { return range(0.0f, 1.0f); }
+
+    // The generator's whole state as text, so a replay goes on from exactly this draw.
+    std::string state() const {
+        std::ostringstream out;
+        out << gen_;
+        return out.str();
+    }
+    // False (and the generator unchanged) when the text is not such a state.
+    bool restore(const std::string& state) {
+        std::istringstream in(state);
+        std::mt19937_64 g;
+        if (!(in >> g)) return false;
+        gen_ = g;
+        return true;
+    }
 
 private:
     std::mt19937_64 gen_;

@@ -28,6 +28,11 @@ public:
         time_ += deltaTime_;
         unscaledTime_ += frameDt;
     }
+    // Puts the clocks where a recorded run had them (replays).
+    void restore(double time, double unscaledTime, std::int64_t frame, float timeScale) {
+        time_ = time, unscaledTime_ = unscaledTime, frame_ = frame;
+        setTimeScale(timeScale);
+    }
     // Called while the fixed steps run, so fixedUpdate sees the step as its delta.
     void setDeltaTime(float dt) { deltaTime_ = dt; }
 

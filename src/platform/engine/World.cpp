@@ -151,6 +151,7 @@ void World::runFixedSteps(float frameDt) {
 }
 
 void World::tick(float frameDt) {
+    if (tickObserver_) tickObserver_(frameDt);
     time_.beginFrame(frameDt);
     // Sound runs on real time: fades and cue ends go on while the game is paused.
     if (auto* audio = service<AudioEngine>()) audio->update(frameDt);
@@ -225,6 +226,7 @@ void World::unloadScene() {
 void World::loadSceneNow(const std::string& name) {
     if (!sceneLoader_) throw std::logic_error("no scene loader for \"" + name + "\"");
     unloadScene();
+    if (sceneObserver_) sceneObserver_(name);
     activeScene_ = name;
     sceneLoader_(*this, name);
 }

@@ -82,6 +82,13 @@ public:
     TweenManager& tweens() { return *tweens_; }
     Input& input() { return *input_; }
     void setRenderer(Renderer* r) { renderer_ = r; }
+    // Called at the start of every tick with its frame time (the replay recorder).
+    void setTickObserver(std::function<void(float frameDt)> observer) { tickObserver_ = std::move(observer); }
+    // Called when a scene is about to be built, after the old one went (the replay recorder).
+    void setSceneObserver(std::function<void(const std::string& sceneName)> observer) { sceneObserver_ = std::move(observer); }
+    // Game time not yet spent on fixed steps; a replay starts from the recorded remainder.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
     // Runs fn on the main thread in a later frame, before update (safe from any thread).
     void post(std::function<void()> fn) { mainThread_.post(std::move(fn)); }
     MainThreadQueue& mainThread() { return mainThread_; }
@@ -134,6 +141,8 @@ private:
     SceneLoader sceneLoader_;
     TemplateFactory templateFactory_;
     double fixedAccumulator_ = 0;
+    std::function<void(float)> tickObserver_;
+    std::function<void(const std::string&)> sceneObserver_;
     std::unordered_map<std::type_index, void*> services_;
 };
 

@@ -6,10 +6,18 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include "platform/engine/AnimationCaptureLayout.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"
+#include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/engine/ReplayPlayer.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/SqliteKeyValueStore.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -17,7 +25,9 @@
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/ClipboardShare.hpp"
 #include "platform/services/DataFolder.hpp"
+#include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/WebAddresses.hpp"
+#include "platform/services/backend/ScriptedBackend.hpp"
 #include "platform/services/TestAdService.hpp"
 #include "platform/services/OsSecretSource.hpp"
 #include "platform/services/backend/EmbeddedBackend.hpp"
@@ -56,8 +66,8 @@ CueSheet loadCueSheet(const std::filesystem::path& contentDir) {
 SdlWindow::Options windowOptions(const SdlGame::Options& o) {
     SdlWindow::Options w;
     w.fullscreen = o.fullscreen;
-    // A screenshot shows the whole reference screen, pixel for pixel.
-    if (!o.screenshot.empty()) w.width = 1920, w.height = 1080;
+    // A screenshot or a capture shows the whole reference screen, pixel for pixel.
+    if (!o.screenshot.empty() || !o.capture.out.empty()) w.width = 1920, w.height = 1080;
     return w;
 }
 
@@ -106,9 +116,21 @@ struct SdlGame::Parts {
     SdlRenderer renderer;
     SdlInput input;
     SceneAssets sceneAssets;
+    // A replay plays on stand-ins, so the player's own data stays as it was.
+    struct ReplayStandIns {
+        explicit ReplayStandIns(World& w) : backend(nlohmann::json::object(), [&w](std::function<void()> fn) { w.post(std::move(fn)); }) {}
+        MemoryKeyValueStore store;
+        services::MemoryAnalytics analytics;
+        services::ScriptedBackend backend;
+    };
+    std::unique_ptr<ReplayStandIns> standIns;
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<ReplayRecorder> recorder;  // last: it lets go of the world's hooks first
 };
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {
+    if (!options_.replay.empty())
+        replay_ = std::make_unique<Replay>(Replay::read(options_.replay, ContentFingerprint::of(options_.contentDir)));
     parts_ = std::make_unique<Parts>(options_);
     Parts& p = *parts_;
     World& w = p.world;
@@ -137,6 +159,16 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     w.provide<services::AdService>(&p.ads);
     // The start-up scene initialises the ads too; until it does, the window makes them ready.
     p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
+    if (replay_) {
+        p.standIns = std::make_unique<Parts::ReplayStandIns>(w);
+        w.provide<KeyValueStore>(&p.standIns->store);
+        w.provide<services::Analytics>(&p.standIns->analytics);
+        w.provide<services::Backend>(&p.standIns->backend);
+        p.player = std::make_unique<ReplayPlayer>(w, std::move(*replay_));
+    } else if (!options_.sortieScene.empty()) {
+        p.recorder = std::make_unique<ReplayRecorder>(w, options_.sortieScene, options_.dataDir / "replays",
+                                                      ContentFingerprint::of(options_.contentDir));
+    }
     p.input.setBackHandler([this] { runBackButton(); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
     p.input.setScreenshotKey([&p, dir = options_.dataDir / "screenshots"] {
@@ -149,6 +181,7 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
 }
 
 SdlGame::~SdlGame() {
+    if (parts_ && parts_->recorder) parts_->recorder->finish();
     parts_.reset();
     // Each part let go of its own subsystem; this ends what SDL started on the side (D-Bus).
     SDL_Quit();
@@ -157,6 +190,7 @@ SdlGame::~SdlGame() {
 World& SdlGame::world() { return parts_->world; }
 
 void SdlGame::startScene() {
+    if (parts_->player) return parts_->player->start();
     ContentLibrary& content = parts_->content;
     std::string scene = options_.scene;
     if (scene.empty()) scene = content.sceneExists("IntoScene") ? "IntoScene" : "Demo";
@@ -184,10 +218,25 @@ void SdlGame::runBackButton() {
     }
 }
 
-void SdlGame::pollEvents() { parts_->input.pump(parts_->world); }
+void SdlGame::pollEvents() {
+    if (parts_->player) pollQuitOnly();
+    else parts_->input.pump(parts_->world);
+}
+
+// While a replay shows, the window's own touches must not reach the game.
+void SdlGame::pollQuitOnly() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) quit_ = true;
+}
 
 int SdlGame::run() {
+    if (!options_.capture.out.empty()) return runCapture();
     startScene();
+    if (!options_.overlayTemplate.empty()) {
+        World& w = parts_->world;
+        w.keepAcrossScenes(w.instantiate(options_.overlayTemplate, {}));
+    }
     return options_.screenshot.empty() ? runWindow() : runScreenshot();
 }
 
@@ -197,12 +246,13 @@ int SdlGame::runWindow() {
     bool firstShown = false;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
-    while (!p.input.quitRequested()) {
+    while (!p.input.quitRequested() && !quit_) {
         pollEvents();
         const Clock::time_point begin = Clock::now();
         const float dt = std::min(std::chrono::duration<float>(begin - last).count(), kLongestFrame);
         last = begin;
-        p.world.tick(dt);
+        if (!p.player) p.world.tick(dt);
+        else if (!p.player->step()) break;
         p.sceneAssets.afterFrame();
         p.input.syncTextEntry(p.world);
         if (options_.stats) {
@@ -233,7 +283,8 @@ int SdlGame::runScreenshot() {
         pollEvents();
         if (i == frames) p.capture.capture(options_.screenshot, nullptr);
         const Clock::time_point begin = Clock::now();
-        p.world.tick(kScreenshotFrame);
+        if (!p.player) p.world.tick(kScreenshotFrame);
+        else if (!p.player->step()) break;
         p.sceneAssets.afterFrame();
         if (options_.stats) stats.add(kScreenshotFrame, std::chrono::duration<float>(Clock::now() - begin).count());
     }
@@ -241,6 +292,53 @@ int SdlGame::runScreenshot() {
         Log::error("[Screenshot] " + options_.screenshot.string() + " was not written");
         return 1;
     }
+    return 0;
+}
+
+// Each frame is taken as a screenshot of the reference screen and its middle cell copied into the
+// atlas; the atlas is written only once every cell is in, so a failed capture writes nothing.
+int SdlGame::runCapture() {
+    const Options::Capture& c = options_.capture;
+    Parts& p = *parts_;
+    World& w = p.world;
+    w.createObject("CaptureCamera").add<Camera>().isMain = true;
+    if (!p.content.templateExists(c.templateName)) throw std::runtime_error("no template \"" + c.templateName + "\"");
+    GameObject& target = w.instantiate(c.templateName, {});
+    Animator* animator = target.getInChildren<Animator>(true);
+    const auto controller = animator ? animator->controller() : nullptr;
+    const auto state = controller ? controller->findState(c.state) : std::nullopt;
+    if (!state) throw std::runtime_error("\"" + c.templateName + "\" has no animator state \"" + c.state + "\"");
+    const float length = controller->states[*state].length;
+    const AnimationCaptureLayout layout(length, c.fps, c.cellWidth, c.cellHeight, c.grid);
+    if (layout.tooLarge())
+        Log::error("Error attempting to capture an animation with a length andresolution that would produce a texture of size: " +
+                   std::to_string(layout.atlasWidth()) + " x " + std::to_string(layout.atlasHeight()));
+    animator->play(c.state);
+
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> atlas(
+        SDL_CreateRGBSurfaceWithFormat(0, layout.atlasWidth(), layout.atlasHeight(), 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!atlas) throw std::runtime_error(std::string("no memory for the atlas: ") + SDL_GetError());
+    SDL_FillRect(atlas.get(), nullptr, 0);  // cells left over stay clear
+    const std::filesystem::path frameFile = options_.dataDir / "capture-frame.png";
+    const SDL_Rect cell{(1920 - c.cellWidth) / 2, (1080 - c.cellHeight) / 2, c.cellWidth, c.cellHeight};
+    for (int i = 0; i < layout.frames(); ++i) {
+        pollEvents();
+        p.capture.capture(frameFile, nullptr);
+        w.tick(i == 0 ? 0.0f : length / static_cast<float>(layout.frames()));
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(IMG_Load(frameFile.c_str()), SDL_FreeSurface);
+        if (!shot) throw std::runtime_error("frame " + std::to_string(i) + " was not rendered: " + IMG_GetError());
+        SDL_Rect to{layout.cellX(i), layout.cellY(i), c.cellWidth, c.cellHeight};
+        SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(shot.get(), &cell, atlas.get(), &to);
+    }
+    std::error_code ec;
+    std::filesystem::remove(frameFile, ec);
+    std::filesystem::path partial = c.out;
+    partial += ".part";
+    if (IMG_SavePNG(atlas.get(), partial.c_str()) != 0) throw std::runtime_error(c.out.string() + ": cannot be written: " + IMG_GetError());
+    std::filesystem::rename(partial, c.out);
+    Log::info("[Capture] " + std::to_string(layout.frames()) + " frames on " + std::to_string(layout.grid()) + " x " +
+              std::to_string(layout.grid()) + " cells: " + c.out.string());
     return 0;
 }
 

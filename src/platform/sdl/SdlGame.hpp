@@ -8,6 +8,7 @@
 namespace engine {
 
 class World;
+struct Replay;
 
 // The game in a window: the world with the window's renderer, input and audio, the device
 // store and analytics in the data folder and the system services SDL offers, ticked in real
@@ -29,10 +30,27 @@ public:
         // The backend server's address; empty: the one in config.json, and without one there
         // the backend runs inside the game on a file in the data folder.
         std::string backend;
+        // Every stay in this scene is recorded to the data folder's replays/; empty: none is.
+        std::string sortieScene;
+        // Show this recorded sortie instead of playing: it runs on an in-memory store, analytics
+        // and backend, so the player's own data does not change; the window closes at its end.
+        std::filesystem::path replay;
+        // Render one state of a template's animator, frame by frame at `fps`, into a PNG atlas
+        // of cells on a grid (ceil(√frames) a side unless `grid` is given), then end.
+        struct Capture {
+            std::string templateName;
+            std::string state;
+            std::filesystem::path out;
+            int fps = 30;
+            int cellWidth = 100, cellHeight = 100;
+            int grid = 0;
+        } capture;
+        // A template made once over the first scene and kept across all (the debug overlay).
+        std::string overlayTemplate;
     };
     static constexpr int kStatsFrames = 300;
 
-    // Throws (std::runtime_error, ContentError) when the window, the save data or the content
+    // Throws (std::runtime_error, ContentError, ReplayError) when the window, the save data or the content
     // cannot be used; the message says what and where.
     explicit SdlGame(Options options);
     ~SdlGame();
@@ -51,9 +69,13 @@ private:
     void runBackButton();
     int runWindow();
     int runScreenshot();
+    void pollQuitOnly();
+    int runCapture();
 
     Options options_;
+    std::unique_ptr<Replay> replay_;  // read before anything opens, so a bad file changes nothing
     std::unique_ptr<Parts> parts_;
+    bool quit_ = false;
 };
 
 }  // namespace engine

@@ -97,6 +97,7 @@ void SdlRenderer::drawWorld(const World& world, const Camera& camera) {
     const auto sprites = SpriteRenderer::drawOrder(world);
     const auto effects = ParticleEffect::drawOrder(world);
     auto key = [](int layer, int order) { return std::make_pair(layer, order); };
+    if (camera.debugView != Camera::DebugView::None) return drawDebugView(sprites, camera);
     std::size_t e = 0;
     for (const SpriteRenderer* s : sprites) {
         for (; e < effects.size() && key(effects[e]->sortingLayer, effects[e]->sortingOrder) < key(s->sortingLayer, s->sortingOrder); ++e)
@@ -104,6 +105,20 @@ void SdlRenderer::drawWorld(const World& world, const Camera& camera) {
         drawSprite(*s, camera);
     }
     for (; e < effects.size(); ++e) drawParticles(*effects[e], camera);
+}
+
+void SdlRenderer::drawDebugView(const std::vector<const SpriteRenderer*>& sprites, const Camera& camera) {
+    constexpr float kOverdrawAlpha = 0.12f;  // about eight overlaps reach full brightness
+    const Color c = camera.debugColor;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        std::array<Vec2, 4> corners;
+        const auto world = sprites[i]->worldCorners();
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = letterbox_.toWindow(camera.worldToScreen(world[k]));
+        const float shade = static_cast<float>(i + 1) / static_cast<float>(sprites.size());
+        const Color color = camera.debugView == Camera::DebugView::Depth ? Color{c.r * shade, c.g * shade, c.b * shade, 1}
+                                                                         : Color{c.r, c.g, c.b, kOverdrawAlpha};
+        quad(nullptr, corners, pictureUv(false, false), color);
+    }
 }
 
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera) {

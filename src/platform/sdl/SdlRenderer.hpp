@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Renderer.hpp"
@@ -30,6 +31,8 @@ public:
 private:
     void drawWorld(const World& world, const Camera& camera);
     void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
+    // The camera's debug view of the sprites, in their draw order.
+    void drawDebugView(const std::vector<const SpriteRenderer*>& sprites, const Camera& camera);
     void drawParticles(const ParticleEffect& effect, const Camera& camera);
     void drawInterface(const World& world);
     void drawImage(const Image& image);

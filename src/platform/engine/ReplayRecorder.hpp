@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Replay.hpp"
+
+namespace engine {
+
+class World;
+
+// Records every stay of the world in the sortie scene (from the scene's build to the next scene
+// load) as a replay file in a folder, and keeps only the newest kKept files there.
+class ReplayRecorder {
+public:
+    static constexpr int kKept = 10;
+
+    ReplayRecorder(World& world, std::string sortieScene, std::filesystem::path folder, std::string content);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // Writes the sortie in progress, if any (the program ends in the middle of one).
+    void finish();
+    // The file the last finished sortie went to; empty before the first.
+    const std::filesystem::path& lastFile() const { return lastFile_; }
+
+private:
+    void sceneBuilding(const std::string& scene);
+    void begin();
+    std::filesystem::path nextFile() const;
+    void prune() const;
+
+    World& world_;
+    std::string sortieScene_;
+    std::filesystem::path folder_;
+    std::string content_;
+    std::optional<Replay> current_;
+    std::filesystem::path lastFile_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "battle/DebugBattleInitializer.hpp"
+#include "frontend/ItemSelect.hpp"
+#include "support/GameWorld.hpp"
+
+namespace {
+
+using testing_support::GameWorld;
+
+// The development battle scene of the game's content, with a stand-in boss to choose.
+struct DebugBattle : GameWorld {
+    DebugBattle() {
+        content.addTemplate("test/Boss", R"({"name": "TestBoss", "tag": "Ene101_Medamaya"})");
+        world.loadSceneNow("DebugBattleScene");
+        driver()._BossEnemy = {{"test/Boss"}};
+        seconds(0.25);
+        frames(1);
+    }
+    game::DebugBattleInitializer& driver() { return component<game::DebugBattleInitializer>("DebugBattleInitializer"); }
+    bool shown(const std::string& path) { return object("SelectPanel/Panel" + path).activeInHierarchy(); }
+    void enter(const char* boss, const char* item, const char* special) {
+        component<engine::InputField>("SelectPanel/Panel/BossID").setText(boss);
+        component<engine::InputField>("SelectPanel/Panel/ItemID01").setText(item);
+        component<engine::InputField>("SelectPanel/Panel/ItemID02").setText(special);
+        driver().StageInitializer();
+    }
+};
+
+TEST(DebugBattle, ThePanelFreezesTheSceneAfterAQuarterSecond) {
+    DebugBattle w;
+    EXPECT_TRUE(w.shown(""));
+    EXPECT_EQ(w.world.time().timeScale(), 0.0f);
+    EXPECT_EQ(w.component<engine::Text>("SelectPanel/TimeCount").text(), "00:00:00");
+    EXPECT_EQ(w.store.getInt("GameScoreResetKey"), 0);
+    EXPECT_TRUE(w.store.hasKey("GameScoreResetKey"));
+}
+
+TEST(DebugBattle, NegativeOrNonNumericFieldsStartNoFight) {
+    const struct {
+        const char *boss, *item, *special;
+        bool warning;
+    } cases[] = {{"-1", "0", "0", true}, {"0", "-2", "4", true}, {"0", "1", "-4", true},
+                 {"abc", "0", "0", false}, {"0", "1.5", "0", false}, {"0", "", "4", false}};
+    for (const auto& c : cases) {
+        DebugBattle w;
+        game::ItemSelect::_Sortie_01 = 7;
+        w.enter(c.boss, c.item, c.special);
+        EXPECT_EQ(w.shown("/NotInput"), c.warning) << c.boss << " " << c.item << " " << c.special;
+        EXPECT_TRUE(w.shown("")) << c.boss << " " << c.item << " " << c.special;
+        EXPECT_EQ(w.world.time().timeScale(), 0.0f);
+        EXPECT_EQ(game::ItemSelect::_Sortie_01, 7);
+        EXPECT_EQ(w.world.findWithTag("Ene101_Medamaya"), nullptr);
+    }
+}
+
+TEST(DebugBattle, AValidChoiceStartsTheFightWithThoseItems) {
+    DebugBattle w;
+    w.enter("0", "2", "5");
+    EXPECT_FALSE(w.shown(""));
+    EXPECT_EQ(w.world.time().timeScale(), 1.0f);
+    EXPECT_EQ(game::ItemSelect::_Sortie_01, 2);
+    EXPECT_EQ(game::ItemSelect::_Sortie_02, 5);
+    const engine::GameObject* boss = w.world.findWithTag("Ene101_Medamaya");
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->transform().position(), w.object("DebugBattleInitializer").transform().position());
+}
+
+TEST(DebugBattle, ABossNumberPastTheListStartsNothingAndSaysSo) {
+    DebugBattle w;
+    w.enter("3", "0", "0");
+    EXPECT_FALSE(w.shown(""));
+    EXPECT_EQ(w.world.findWithTag("Ene101_Medamaya"), nullptr);
+    EXPECT_TRUE(w.loggedContaining("no boss 3"));
+}
+
+TEST(DebugBattle, TheSceneStartsAgainAfterTheFight) {
+    DebugBattle w;
+    w.enter("0", "0", "0");
+    w.driver().EndBossBattle();
+    w.seconds(2.2);
+    EXPECT_NE(w.world.findWithTag("Ene101_Medamaya"), nullptr);  // not yet: 0.5 + 1.5 + 0.25 s
+    w.seconds(0.1);
+    EXPECT_EQ(w.world.activeSceneName(), "DebugBattleScene");
+    EXPECT_EQ(w.world.findWithTag("Ene101_Medamaya"), nullptr);  // the scene was built afresh
+}
+
+}  // namespace

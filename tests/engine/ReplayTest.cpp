@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/engine/Replay.hpp"
+#include "platform/engine/ReplayPlayer.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
+#include "platform/engine/World.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::path(testing::TempDir()) / ("replay-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static void useEmptyScenes(engine::World& w) {
+        w.setSceneLoader([](engine::World&, const std::string&) {});
+    }
+
+    // A replay with every field away from its default.
+    static engine::Replay sample() {
+        engine::Replay r;
+        r.content = "c0ffee";
+        r.scene = "Battle";
+        r.random = engine::Random(42).state();
+        r.time = 12.345678901234, r.unscaledTime = 13.5, r.fixedAccumulator = 0.0133333;
+        r.frame = 741, r.timeScale = 0.25f;
+        r.statics = {{"A._B", 3}};
+        r.save = {{"POSSESSION_PT", 120}, {"USER_NAME", "たまご"}};
+        r.frameTimes = {kFrame, kFrame, kFrame, 0.02f, kFrame};
+        r.events = {{0, {1, engine::Input::RawKind::Down, {300.5f, 600.25f}}},
+                    {3, {1, engine::Input::RawKind::Up, {310.f, 590.f}}}};
+        return r;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(ReplayTest, WrittenAndReadBackUnchanged) {
+    const engine::Replay r = sample();
+    r.write(folder / "r.json");
+    const engine::Replay back = engine::Replay::read(folder / "r.json", "c0ffee");
+    EXPECT_EQ(back.scene, r.scene);
+    EXPECT_EQ(back.random, r.random);
+    EXPECT_EQ(back.time, r.time);
+    EXPECT_EQ(back.fixedAccumulator, r.fixedAccumulator);
+    EXPECT_EQ(back.frame, r.frame);
+    EXPECT_EQ(back.timeScale, r.timeScale);
+    EXPECT_EQ(back.statics, r.statics);
+    EXPECT_EQ(back.save, r.save);
+    EXPECT_EQ(back.frameTimes, r.frameTimes);
+    ASSERT_EQ(back.events.size(), 2u);
+    EXPECT_EQ(back.events[1].frame, 3);
+    EXPECT_EQ(back.events[1].event.kind, engine::Input::RawKind::Up);
+    EXPECT_EQ(back.events[0].event.screen.y, 600.25f);
+}
+
+struct Refusal {
+    const char* what;
+    std::string content;  // what the reader expects
+    std::string game;     // what the file says
+    const char* message;
+};
+
+TEST_F(ReplayTest, OtherVersionOrOtherContentIsRefused) {
+    const Refusal cases[] = {
+        {"other version", "c0ffee", "9.9.9/1", "replay of game version 9.9.9/1"},
+        {"other content", "beef", engine::Replay::gameVersion(), "replay of other content"},
+    };
+    for (const auto& c : cases) {
+        engine::Replay r = sample();
+        r.game = c.game;
+        r.write(folder / "r.json");
+        try {
+            engine::Replay::read(folder / "r.json", c.content);
+            ADD_FAILURE() << c.what << ": was played";
+        } catch (const engine::ReplayError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(ReplayTest, ARecordedRunPlaysToTheSameState) {
+    engine::MemoryKeyValueStore recordStore;
+    double recordedSum = 0;
+    std::int64_t recordedFrame = 0;
+    {
+        engine::World w;
+        useEmptyScenes(w);
+        w.provide<engine::KeyValueStore>(&recordStore);
+        recordStore.setInt("X", 5);
+        w.random().seed(9);
+        for (int i = 0; i < 7; ++i) w.tick(kFrame);  // before the sortie: not recorded
+        engine::ReplayRecorder recorder(w, "Battle", folder, "c0ffee");
+        w.loadSceneNow("Battle");
+        for (int i = 0; i < 30; ++i) {
+            if (i % 5 == 0) w.input().pointerDown(0, {float(i), float(2 * i)});
+            if (i % 5 == 2) w.input().pointerUp(0, {float(i), 1});
+            w.tick(i % 3 ? kFrame : 0.02f);
+            for (const auto& t : w.input().touches()) recordedSum += t.screen.y * w.random().value();
+        }
+        recordedFrame = w.time().frameCount();
+        recorder.finish();
+    }
+    const auto file = folder / "sortie-000001.json";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    engine::World w;
+    useEmptyScenes(w);
+    engine::MemoryKeyValueStore store;
+    w.provide<engine::KeyValueStore>(&store);
+    engine::ReplayPlayer player(w, engine::Replay::read(file, "c0ffee"));
+    player.start();
+    EXPECT_EQ(store.getInt("X"), 5);
+    EXPECT_EQ(w.activeSceneName(), "Battle");
+    double sum = 0;
+    while (player.step())
+        for (const auto& t : w.input().touches()) sum += t.screen.y * w.random().value();
+    EXPECT_EQ(sum, recordedSum);
+    EXPECT_NE(sum, 0.0);
+    EXPECT_EQ(w.time().frameCount(), recordedFrame);
+}
+
+TEST_F(ReplayTest, OnlyTheNewestTenAreKept) {
+    engine::World w;
+    useEmptyScenes(w);
+    engine::ReplayRecorder recorder(w, "Battle", folder, "c0ffee");
+    for (int sortie = 0; sortie < 13; ++sortie) {
+        w.loadSceneNow("Battle");
+        w.tick(kFrame);
+        w.loadSceneNow("Result");  // leaving the sortie scene writes it
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(engine::ReplayRecorder::kKept));
+    EXPECT_EQ(names.front(), "sortie-000004.json");
+    EXPECT_EQ(names.back(), "sortie-000013.json");
+    EXPECT_EQ(recorder.lastFile().filename(), "sortie-000013.json");
+}
+
+}  // namespace

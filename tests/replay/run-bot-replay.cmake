@@ -1,0 +1,23 @@
+# The bot plays 40 s of stage 2 and prints its final dump; the replay of that sortie must print
+# the same text. (The bot exits 3 when the stage is not cleared in that time; that is fine here.)
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${BOT} --content ${CONTENT} --stage 1 --max-seconds 40 --data ${WORK} --dump
+  RESULT_VARIABLE rc OUTPUT_VARIABLE played ERROR_VARIABLE err)
+if(NOT (rc EQUAL 0 OR rc EQUAL 3))
+  message(FATAL_ERROR "the bot failed (${rc}):\n${err}")
+endif()
+execute_process(COMMAND ${SIM} --content ${CONTENT} --replay ${WORK}/replays/sortie-000001.json
+  RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the replay failed (${rc}):\n${err}")
+endif()
+if(NOT played STREQUAL replayed)
+  file(WRITE ${WORK}/played.json "${played}")
+  file(WRITE ${WORK}/replayed.json "${replayed}")
+  message(FATAL_ERROR "the replay ended elsewhere: compare ${WORK}/played.json and ${WORK}/replayed.json")
+endif()
+string(JSON score GET "${played}" statics "InGameUIManager._PlayGameScore")
+if(score EQUAL 0)
+  message(FATAL_ERROR "the bot scored nothing: the comparison would prove little")
+endif()
+message(STATUS "the bot's sortie replayed to the same end; score ${score}")

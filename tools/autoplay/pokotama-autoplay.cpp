@@ -1,0 +1,117 @@
+// Plays stages headless with the autoplay bot. Prints one JSON line per sortie (stage, cleared,
+// score, lives lost, game and wall seconds, game seconds per wall second); with --sorties N the
+// stages follow one another N times in one process and a last line gives the resident memory after
+// the first round of the six stages and at the end; with --dump it prints the final dump a replay of the sortie
+// must reproduce instead.
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "AutoplayBot.hpp"
+#include "boot/GameSetup.hpp"
+#include "platform/engine/ContentFingerprint.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
+#include "platform/engine/StaticRegistry.hpp"
+#include "sim/Session.hpp"
+#include "state/SceneNames.hpp"
+#include "state/SortieRecord.hpp"
+
+namespace {
+
+// Resident memory of this process in kilobytes.
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+// One sortie of a stage to its end or to the frame limit; the harness reads the sortie's lives
+// and score as the interface shows them, the bot sees neither.
+nlohmann::json playSortie(sim::Session& s, int stage, long maxFrames) {
+    // The stand-ins keep every log line, cue and event for dumps; a soak measures the game, not them.
+    engine::Log::clear();
+    s.audio.clearPlays();
+    s.analytics.clear();
+    engine::StaticRegistry::instance().set("StageSelectManager._PlayGameStageNumber", stage);
+    s.world.loadSceneNow(game::kInGameScene);
+    const game::SortieRecord& record = game::SortieRecord::current();
+    AutoplayBot bot(s.world);
+    const auto begin = std::chrono::steady_clock::now();
+    long frame = 0;
+    // Counted as they happen: the record's running score carries over until the interface resets it.
+    int lives = record.lives, livesLost = 0;
+    std::int64_t score = record.score, scored = 0;
+    for (; frame < maxFrames && s.world.activeSceneName() == game::kInGameScene; ++frame) {
+        bot.act();
+        s.world.tick(sim::kFrame);
+        if (record.lives < lives) livesLost += lives - record.lives;
+        lives = record.lives;
+        if (record.score > score) scored += record.score - score;
+        score = record.score;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double gameSeconds = static_cast<double>(frame) / 60.0;
+    return {{"stage", stage + 1},
+            {"cleared", s.world.activeSceneName() == game::kResultScene},
+            {"endScene", s.world.activeSceneName()},
+            {"score", scored},
+            {"livesLost", livesLost},
+            {"gameSeconds", gameSeconds},
+            {"wallSeconds", wall},
+            {"speed", wall > 0 ? gameSeconds / wall : 0.0}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"pokotama-autoplay: the bot plays stages headless"};
+    std::string contentDir = POKOTAMA_DEFAULT_CONTENT_DIR;
+    int stage = 0;
+    int sorties = 1;
+    double maxSeconds = 400;
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    bool dump = false;
+    app.add_option("--content", contentDir, "the content folder");
+    app.add_option("--stage", stage, "the stage index to play (0 = stage 1); with --sorties, the first")->check(CLI::Range(0, 5));
+    app.add_option("--sorties", sorties, "sorties back to back, the stages in turn")->check(CLI::PositiveNumber);
+    app.add_option("--max-seconds", maxSeconds, "give a sortie up after this much game time")->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "the world's random seed");
+    app.add_option("--data", dataDir, "record the sorties into this folder's replays/");
+    app.add_flag("--dump", dump, "print the final dump (scene, clocks, statics, save data) instead of the summary");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        game::registerEverything();
+        engine::StaticRegistry::instance().resetAll();
+        const auto maxFrames = static_cast<long>(maxSeconds * 60);
+        sim::Session s(contentDir, nlohmann::json::object(), nlohmann::json::object(), maxFrames * sorties);
+        std::optional<engine::ReplayRecorder> recorder;
+        if (!dataDir.empty())
+            recorder.emplace(s.world, game::kInGameScene, std::filesystem::path(dataDir) / "replays",
+                             engine::ContentFingerprint::of(contentDir));
+        s.world.random().seed(seed);
+        bool allCleared = true;
+        long firstKb = 0;
+        for (int i = 0; i < sorties; ++i) {
+            const nlohmann::json result = playSortie(s, (stage + i) % 6, maxFrames);
+            allCleared = allCleared && result["cleared"].get<bool>();
+            if (!dump) std::cout << result.dump() << "\n";
+            // After one round of every stage, each stage's content and pools have been made once.
+            if (i == std::min(sorties, 6) - 1) firstKb = residentKb();
+        }
+        if (recorder) recorder->finish();
+        if (dump) std::cout << s.dump(nlohmann::json::array({"statics", "save"})).dump(2) << "\n";
+        if (sorties > 1)
+            std::cout << nlohmann::json{{"sorties", sorties}, {"residentKbAfterFirstRound", firstKb}, {"residentKbAtEnd", residentKb()}}.dump()
+                      << "\n";
+        return allCleared ? 0 : 3;
+    } catch (const std::exception& e) {
+        std::cerr << "pokotama-autoplay: " << e.what() << "\n";
+        return 1;
+    }
+}
