@@ -69,11 +69,12 @@ MouseSession::MouseSession(const fs::path& dataDir, const std::string& scene) : 
         ++display_;
     const std::string d = ":" + std::to_string(display_);
     server_ = spawn({"Xvfb", d, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {}, dataDir / "xvfb.log");
-    for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)); ++i) sleepFor(0.05);
+    // Generous waits: on a loaded two-core machine a sanitizer build takes seconds to open its window.
+    for (int i = 0; i < 200 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)); ++i) sleepFor(0.05);
     game_ = spawn({POKOTAMA_GAME_BINARY, "--data", dataDir.string(), "--content", std::string(POKOTAMA_SOURCE_DIR) + "/content",
                    "--assets", std::string(POKOTAMA_BINARY_DIR) + "/assets", "--scene", scene},
                   {"DISPLAY=" + d, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dataDir / "game.log");
-    for (int i = 0; i < 200 && window_ == 0; ++i) {
+    for (int i = 0; i < 600 && window_ == 0; ++i) {
         sleepFor(0.05);
         window_ = std::strtoul(x("xdotool search --name .").c_str(), nullptr, 10);
     }
@@ -115,7 +116,7 @@ MouseSession::Shot MouseSession::screenshot() {
     std::error_code ec;
     fs::remove_all(folder, ec);
     x("xdotool key --window " + std::to_string(window_) + " F12");
-    for (int i = 0; i < 100 && !fs::exists(file); ++i) sleepFor(0.05);
+    for (int i = 0; i < 300 && !fs::exists(file); ++i) sleepFor(0.05);
     Shot shot;
     if (SDL_Surface* raw = IMG_Load(file.c_str())) {
         shot.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
