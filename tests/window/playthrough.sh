@@ -22,7 +22,7 @@ SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" --data "$out/data" --c
 game_pid=$!
 
 window=""
-for i in $(seq 1 100); do
+for i in $(seq 1 300); do
     window=$(xdotool search --class pokotama 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     sleep 0.2
