@@ -6,16 +6,18 @@ set -eu
 game=$1 content=$2 assets=$3 out=$4
 rm -rf "$out" && mkdir -p "$out"
 
-display=""
-for n in $(seq $((200 + $$ % 500)) $((260 + $$ % 500))); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb :$display -screen 0 1280x720x24 >"$out/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and names it when it is ready, so parallel tests never share one.
+Xvfb -displayfd 3 -screen 0 1280x720x24 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $game_pid $xvfb 2>/dev/null || true' EXIT
+game_pid=""
+for i in $(seq 1 100); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+done
+display=$(cat "$out/display")
+[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
-sleep 1
 
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" --data "$out/data" --content "$content" --assets "$assets" \
     >"$out/game.log" 2>&1 &
