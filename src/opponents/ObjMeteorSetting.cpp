@@ -72,15 +72,20 @@ void ObjMeteorSetting::PoolingGimmick() {
     if (atBoundary()) world().pool().despawn(gameObject());
 }
 
-void ObjMeteorSetting::TriggerItemMeteor() {
+bool ObjMeteorSetting::releaseItemOnShot() {
     if (atBoundary()) {
         world().pool().despawn(gameObject());
-        return;
+        return false;
     }
-    if (!hitByShot()) return;
+    if (!hitByShot()) return false;
     playCue(kAppearCue);
     createCopy(world(), _DamageEffect, transform().position(), transform().rotation());
     _isAppearReinforcedItem();
+    return true;
+}
+
+void ObjMeteorSetting::TriggerItemMeteor() {
+    if (!releaseItemOnShot()) return;
     if (auto* collider = get<engine::Collider2D>()) collider->setEnabled(false);
     if (auto* body = get<engine::Body2D>()) body->setVelocity({0, 0});
     // Broken for good. The pool would hand an inactive copy out again, untouchable, so it goes
@@ -93,14 +98,7 @@ void ObjMeteorSetting::TriggerItemMeteor() {
 }
 
 void ObjMeteorSetting::TriggerItemMeteorAnimation() {
-    if (atBoundary()) {
-        world().pool().despawn(gameObject());
-        return;
-    }
-    if (!hitByShot()) return;
-    playCue(kAppearCue);
-    createCopy(world(), _DamageEffect, transform().position(), transform().rotation());
-    _isAppearReinforcedItem();
+    if (!releaseItemOnShot()) return;
     setShotAnimation();
     _Shell_Flag = false;
     startRoutine(DelayChangeObjTag());

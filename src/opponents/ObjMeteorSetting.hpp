@@ -53,6 +53,9 @@ public:
 private:
     bool hitByShot() const;
     bool atBoundary() const;
+    // A boundary takes the carrier back to the pool; a shot plays the break and releases the item
+    // it carries. True when the shot broke it open.
+    bool releaseItemOnShot();
     void spark();
     void playCue(const char* cue);
     void setShotAnimation();
