@@ -12,18 +12,20 @@
 
 namespace game {
 
-void EneBasicSetting::start() {
+// A copy handed out in one frame may be shot in the next frame's physics step, before its
+// start-up: what a defeat needs is taken when the copy is made.
+void EneBasicSetting::onCreate() {
     _EneNomalController = get<engine::Animator>();
     _AudioPlayer = get<engine::CuePlayer>();
     _GameOdjTag = gameObject().tag();
-    _TutorialFlag = world().activeSceneName() == kTutorialScene;
 }
 
+void EneBasicSetting::start() { _TutorialFlag = world().activeSceneName() == kTutorialScene; }
+
 void EneBasicSetting::onSpawned() {
-    // A reused copy may come from a defeat: touchable again and under its own name. On the first
-    // hand-out start-up has not run yet and the authored tag is still in place.
+    // A reused copy may come from a defeat: touchable again and under its own name.
     setTouchable(true);
-    if (!_GameOdjTag.empty()) gameObject().setTag(_GameOdjTag);
+    gameObject().setTag(_GameOdjTag);
 }
 
 void EneBasicSetting::lateUpdate() {

@@ -25,12 +25,13 @@ public:
     engine::TemplateRef _DamageEffect;
     std::vector<engine::TemplateRef> _EneBulletType;
     bool _RotateOdj_Flag = false;
-    // Filled at start-up from the enemy's own object.
+    // Taken from the enemy's own object when it is made.
     engine::CuePlayer* _AudioPlayer = nullptr;
     engine::Animator* _EneNomalController = nullptr;
     std::string _GameOdjTag;
     bool _TutorialFlag = false;
 
+    void onCreate() override;
     void start() override;
     void onSpawned() override;
     void lateUpdate() override;

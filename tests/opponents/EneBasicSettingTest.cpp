@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "OpponentWorld.hpp"
 #include "opponents/EneBasicSetting.hpp"
 
@@ -76,6 +78,29 @@ TEST_F(EneBasicSettingTest, DefeatedAndSpawnedAgainStartsTouchableUnderItsOwnTag
     w.touch("Player_Bullet_02", again.transform().position());
     w.frames(3);
     EXPECT_EQ(defeatCues(), 2);
+}
+
+TEST_F(EneBasicSettingTest, AShotInTheFirstPhysicsStepAfterTheHandOutStillPlaysTheDefeat) {
+    // The physics step comes before start-up in a frame; whichever frame the enemy is handed out
+    // in, the next step may already report the shot.
+    for (int warmUp = 1; warmUp <= 3; ++warmUp) {
+        SCOPED_TRACE(warmUp);
+        const engine::Vec3 at{2.0f * warmUp - 4, 0};
+        // A template of its own, so the pool makes a fresh copy rather than reusing one.
+        const std::string kind = "test/Fresh" + std::to_string(warmUp);
+        w.content.addTemplate(kind, R"({"base": "test/Enemy"})");
+        w.frames(warmUp);
+        const int before = defeatCues();
+        auto& enemy = w.spawn(kind, at);
+        auto& shot = w.touch("Player_Bullet_01", at);
+        w.frames(2);
+        EXPECT_EQ(defeatCues() - before, 1);
+        EXPECT_FALSE(touchable(enemy));
+        w.world.destroy(shot);
+        w.seconds(0.6);
+        EXPECT_FALSE(enemy.activeSelf());
+        EXPECT_EQ(enemy.tag(), "Ene002_Tamagoya") << "leaves under its own name";
+    }
 }
 
 TEST_F(EneBasicSettingTest, DespawnedWhileMarkedComesBackUnderItsOwnTag) {
