@@ -236,7 +236,8 @@ void PlayerBasicSetting::pickDuvivozar() {
 
 void PlayerBasicSetting::onUseItemID06() {
     if (ItemSelect::_Sortie_02 != 6) return;
-    const int boon = _DebugItem06Boon >= 0 ? _DebugItem06Boon : world().random().range(0, 3);
+    const DebugFlags& debug = DebugFlags::current();
+    const int boon = debug.specialItemId6 ? debug.specialItemId6Num : world().random().range(0, 3);
     switch (boon) {
         case 0: GetShootingStar(); break;
         case 1: pickShield(); break;

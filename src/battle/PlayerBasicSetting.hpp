@@ -56,8 +56,6 @@ public:
     // Editor fields.
     bool _DebugStart = false;
     std::int32_t _DebugItemID = 0;
-    // A development switch: item 6 gives this boon (0 … 3) instead of drawing one; -1 draws.
-    std::int32_t _DebugItem06Boon = -1;
     float _Speed = 9;
     float _TimeCount = 0.15f;
     float _ShootGageDown = 40;

@@ -21,7 +21,6 @@ void registerCharacter(engine::ComponentRegistry& r) {
     r.add<P>("PlayerBasicSetting")
         .field("_DebugStart", &P::_DebugStart)
         .field("_DebugItemID", &P::_DebugItemID)
-        .field("_DebugItem06Boon", &P::_DebugItem06Boon)
         .field("_Speed", &P::_Speed)
         .field("_TimeCount", &P::_TimeCount)
         .field("_ShootGageDown", &P::_ShootGageDown)

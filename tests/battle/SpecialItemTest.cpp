@@ -16,6 +16,7 @@
 #include "platform/engine/ParticleEffect.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/Physics.hpp"
+#include "state/DebugFlags.hpp"
 #include "state/SaveData.hpp"
 #include "state/Score.hpp"
 #include "state/SortieRecord.hpp"
@@ -195,6 +196,32 @@ TEST_F(SpecialItemInBattleTest, TheBoonOfItemSixIsOneOfThreeDrawnFromTheSeededSo
         if (gauge) seen.insert(2);
     }
     EXPECT_EQ(seen.size(), 3u) << "all three boons come up";
+}
+
+TEST_F(SpecialItemInBattleTest, TheDebugMenusItemSixSwitchFixesTheBoonWhateverTheSeed) {
+    struct Case {
+        int boon;
+        bool star, shield, gauge, extraLife;
+    };
+    const Case cases[] = {{0, true, false, false, false},
+                          {1, false, true, false, false},
+                          {2, false, false, true, false},
+                          {3, false, false, false, true}};
+    for (const Case& c : cases)
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << "boon " << c.boon << " seed " << seed);
+            sortie(6, seed);
+            game::DebugFlags::current().specialItemId6 = true;
+            game::DebugFlags::current().specialItemId6Num = c.boon;
+            game::InGameUIManager::_LifeGage = 1;
+            player().setGauge(40);
+            player().onUseItemID06();
+            w.frames(1);
+            EXPECT_EQ(w.object("Shooting_Player").tag() == "Player_Invincible", c.star);
+            EXPECT_EQ(player()._Flag_Shield, c.shield);
+            EXPECT_EQ(player().gauge() == 280, c.gauge);
+            EXPECT_EQ(game::InGameUIManager::_LifeGage == 2, c.extraLife);
+        }
 }
 
 TEST_F(SpecialItemInBattleTest, ItemSixGivesNothingWhenAnotherItemIsCarried) {
