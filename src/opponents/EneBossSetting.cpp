@@ -3,8 +3,11 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "audio/ManagerLookup.hpp"
+#include "opponents/BossAttackCues.hpp"
+#include "opponents/KindOfTag.hpp"
 #include "opponents/TemplateCopies.hpp"
 #include "platform/engine/Animator.hpp"
+#include "platform/engine/LoadContext.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
@@ -14,6 +17,7 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/services/Vibration.hpp"
 #include "state/SaveData.hpp"
+#include "state/KindCatalogue.hpp"
 #include "state/Score.hpp"
 #include "state/SortieRecord.hpp"
 
@@ -41,6 +45,12 @@ int bossNumber(const engine::GameObject& boss) {
 bool run(const engine::Call& call, engine::World& world) { return call.operation && call.invoke(world); }
 
 }  // namespace
+
+void EneBossSetting::takeHitPoints(EneBossSetting& boss, engine::LoadContext& ctx) {
+    const Kind& kind = KindOfTag::require(boss._Kinds, boss, ctx);
+    if (!kind.hitPoints()) ctx.fail("the kind \"" + kind.tag() + "\" of records/Kinds.json gives no \"hitPoints\"");
+    boss._EneHP = *kind.hitPoints();
+}
 
 void EneBossSetting::start() {
     _AudioPlayer = get<engine::CuePlayer>();
@@ -160,10 +170,10 @@ void EneBossSetting::EneAttack02() { fire(2, 90); }
 void EneBossSetting::EneAttack03() { fire(3, 135); }
 void EneBossSetting::EneAttack04() { fire(4, 45); }
 void EneBossSetting::EneAttack05() { fire(5, 90); }
-void EneBossSetting::EneRushAttack() { playCue("SE_In_Ene_Boss_Rush"); }
-void EneBossSetting::EneRushAttack02() { playCue("SE_In_Ene_Boss_Rush02"); }
-void EneBossSetting::EneRushAttack03() { playCue("SE_In_Ene_Boss_Rush03"); }
-void EneBossSetting::EneAttackMedamaya() { playCue("SE_In_UI_Caution"); }
+void EneBossSetting::EneRushAttack() { playCue(BossAttackCues::kRush); }
+void EneBossSetting::EneRushAttack02() { playCue(BossAttackCues::kRush02); }
+void EneBossSetting::EneRushAttack03() { playCue(BossAttackCues::kRush03); }
+void EneBossSetting::EneAttackMedamaya() { playCue(BossAttackCues::kCaution); }
 void EneBossSetting::EneAttackSoundLoop() { startRoutine(cursorSounds()); }
 
 engine::Routine EneBossSetting::cursorSounds() {
@@ -174,7 +184,7 @@ engine::Routine EneBossSetting::cursorSounds() {
 }
 
 void EneBossSetting::fire(std::size_t slot, float rotation) {
-    playCue(kShootCue);
+    playCue(BossAttackCues::kShoot);
     if (slot > _EneBullet.size()) return;
     spawnPooled(world(), _EneBullet[slot - 1], transform().position(), rotation);
 }

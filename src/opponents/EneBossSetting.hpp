@@ -10,6 +10,7 @@
 
 namespace engine {
 class Animator;
+class LoadContext;
 class Body2D;
 class Collider2D;
 class CuePlayer;
@@ -21,6 +22,7 @@ namespace game {
 
 class AudioBgmManager;
 class AudioSeManager;
+class KindCatalogue;
 class Score;
 
 // A stage's last opponent: a pool of hit points shown as a shrinking gauge, a flash, cue and
@@ -29,7 +31,6 @@ class Score;
 // itself; its animation moves it.
 class EneBossSetting : public engine::Component {
 public:
-    static constexpr const char* kShootCue = "SE_In_Ene_Shoot";
     static constexpr const char* kDamageCue = "SE_In_Ene_Damage";
     static constexpr const char* kDestroyCue = "SE_In_Ene_Boss_Destroy";
     static constexpr const char* kCameraObject = "Pixel";
@@ -44,7 +45,8 @@ public:
     static constexpr int kCursorSounds = 10;
     static constexpr double kCursorSoundSeconds = 0.05;
 
-    // Editor fields.
+    // Editor fields. The hit points come from the boss's kind in the records, by its tag.
+    std::shared_ptr<const KindCatalogue> _Kinds;
     std::int32_t _EneHP = 1;
     engine::Handle _EneHPGage;
     engine::ComponentHandle<engine::RectTransform> _Ammunition;
@@ -70,6 +72,9 @@ public:
     std::int32_t _DamageCount = 0;
     float _AmmunitionWidth = 0;
     float _BossDamge = 0;
+
+    // Reads the hit points of the kind that the boss's tag names, as its file loads.
+    static void takeHitPoints(EneBossSetting& boss, engine::LoadContext& ctx);
 
     void start() override;
     void onTriggerEnter(engine::GameObject& other) override;

@@ -3,14 +3,24 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/ManagerLookup.hpp"
 #include "opponents/EneRandomMoveConfig.hpp"
+#include "opponents/KindOfTag.hpp"
 #include "opponents/TemplateCopies.hpp"
 #include "platform/engine/Animator.hpp"
+#include "platform/engine/LoadContext.hpp"
 #include "platform/engine/Physics.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CuePlayer.hpp"
+#include "state/KindCatalogue.hpp"
 
 namespace game {
+
+void EneDJConfig::checkKind(EneDJConfig& dj, engine::LoadContext& ctx) {
+    const Kind& kind = KindOfTag::require(dj._Kinds, dj, ctx);
+    if (!kind.number()) ctx.fail("the kind \"" + kind.tag() + "\" of records/Kinds.json has no enemy number to count it by");
+    if (kind.shot() != ShotEffect::Defeats)
+        ctx.fail("the kind \"" + kind.tag() + "\" of records/Kinds.json needs \"shot\": \"defeats\", or no shot scores the DJ");
+}
 
 void EneDJConfig::start() {
     musicManager(_AudioBgmManager);

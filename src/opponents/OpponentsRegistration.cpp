@@ -7,6 +7,7 @@
 #include "opponents/BackGroundScroll.hpp"
 #include "opponents/CreateEnemyManager.hpp"
 #include "opponents/DangerBand.hpp"
+#include "opponents/EneBossBulletSetting.hpp"
 #include "opponents/EneBossSetting.hpp"
 #include "opponents/EneBossUIConfig.hpp"
 #include "opponents/EneDJConfig.hpp"
@@ -71,6 +72,7 @@ void registerSpawner(engine::ComponentRegistry& r) {
 
 void registerBoss(engine::ComponentRegistry& r) {
     r.add<EneBossSetting>("EneBossSetting")
+        .field("_Kinds", &EneBossSetting::_Kinds, &EneBossSetting::takeHitPoints)
         .field("_EneHP", &EneBossSetting::_EneHP)
         .field("_EneHPGage", &EneBossSetting::_EneHPGage)
         .field("_Ammunition", &EneBossSetting::_Ammunition)
@@ -97,6 +99,17 @@ void registerBoss(engine::ComponentRegistry& r) {
         .op("EneAttackMedamaya", &EneBossSetting::EneAttackMedamaya)
         .op("EneAttackSoundLoop", &EneBossSetting::EneAttackSoundLoop)
         .op("CutinDamage", &EneBossSetting::CutinDamage);
+    using G = EneBossBulletSetting;
+    r.add<G>("EneBossBulletSetting")
+        .field("_BulletPosition", &G::_BulletPosition)
+        .field("_EneBullet", &G::_EneBullet)
+        .op("EneAttack01", &G::EneAttack01)
+        .op("EneAttack02", &G::EneAttack02)
+        .op("EneAttack03", &G::EneAttack03)
+        .op("EneRushAttack", &G::EneRushAttack)
+        .op("EneRushAttack02", &G::EneRushAttack02)
+        .op("EneRushAttack03", &G::EneRushAttack03)
+        .op("EneAttackMedamaya", &G::EneAttackMedamaya);
     r.add<EneBossUIConfig>("EneBossUIConfig")
         .field("_TargetObj", &EneBossUIConfig::_TargetObj)
         .field("_PixelCamera", &EneBossUIConfig::_PixelCamera);
@@ -213,6 +226,7 @@ void registerOpponents() {
         .field("_DamageEffect", &EneDJConfig::_DamageEffect)
         .field("_DjEffect", &EneDJConfig::_DjEffect)
         .field("_DisableBlackPanel", &EneDJConfig::_DisableBlackPanel)
+        .field("_Kinds", &EneDJConfig::_Kinds, &EneDJConfig::checkKind)
         .op("CutinDestroy", &EneDJConfig::CutinDestroy)
         .op("DestroyEneObj", &EneDJConfig::DestroyEneObj);
     registerBoss(r);

@@ -45,6 +45,12 @@ void engine::FieldCodec<game::Kind>::read(const nlohmann::json& j, game::Kind& v
         if (v.theme_.name.empty()) fields.fail("themeStage", "a theme plays at a stage only when there is a \"theme\"");
         v.themeStage_ = stage;
     }
+    std::int32_t hitPoints = 0;
+    if (fields.readOptional("hitPoints", hitPoints)) {
+        // The boss's gauge shrinks by its full width divided by these.
+        if (hitPoints < 1) fields.fail("hitPoints", "a boss has at least 1 hit point");
+        v.hitPoints_ = hitPoints;
+    }
     if (v.tag_.empty() && !v.number_ && v.operations_.empty())
         fields.fail("tag", "a kind needs a tag, a number or a spawn list");
     fields.rejectOthers();

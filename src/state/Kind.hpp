@@ -16,7 +16,8 @@ class Kind;
 // left out:
 //   {"tag": "Ene004_MrSushi", "number": 4, "points": 200, "shot": "defeats",
 //    "list": "_Ene004_MrSushi", "operations": "Ene004MrSushi",
-//    "templates": ["template:enemies/Ene004_MrSushi", …], "created": [], "theme": "cue:…", "themeStage": 0}
+//    "templates": ["template:enemies/Ene004_MrSushi", …], "created": [], "theme": "cue:…", "themeStage": 0,
+//    "hitPoints": 40}
 template <>
 struct engine::FieldCodec<game::Kind> {
     static void read(const nlohmann::json& j, game::Kind& v, LoadContext& ctx);
@@ -49,6 +50,8 @@ public:
     // The music of its battle, and the stage index whose boss battle plays it.
     const engine::CueRef& theme() const { return theme_; }
     std::optional<int> themeStage() const { return themeStage_; }
+    // The hits a boss of this kind takes before it falls.
+    std::optional<std::int32_t> hitPoints() const { return hitPoints_; }
 
 private:
     friend struct engine::FieldCodec<Kind>;
@@ -65,6 +68,7 @@ private:
     std::vector<int> created_;
     engine::CueRef theme_;
     std::optional<int> themeStage_;
+    std::optional<std::int32_t> hitPoints_;
 };
 
 }  // namespace game

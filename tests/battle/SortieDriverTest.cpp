@@ -19,7 +19,7 @@ using game::StageSelectManager;
 
 namespace {
 
-const char* const kStageNames[] = {"サニーサイド星", "プディング星", "カルボナーラ星雲"};
+const char* const kStageNames[] = {"サニーサイド星", "カルボナーラ星雲", "プディング星"};
 
 std::string startLine(int stage) { return std::string("ステージ名：") + kStageNames[stage] + "　を開始します！"; }
 
@@ -86,14 +86,14 @@ TEST_F(SortieDriverTest, BossBattleLogLinesNameTheStage) {
     w.seconds(1);
     w.driver().StartBossBattle();
     EXPECT_TRUE(script().paused());
-    EXPECT_EQ(engine::Log::lines().back(), "ステージ名：プディング星　のボス戦を開始します！");
+    EXPECT_EQ(engine::Log::lines().back(), "ステージ名：カルボナーラ星雲　のボス戦を開始します！");
     const double held = script().time();
     w.seconds(1);
     EXPECT_DOUBLE_EQ(script().time(), held);
 
     w.driver().EndBossBattle();
     EXPECT_TRUE(script().playing());
-    EXPECT_EQ(engine::Log::lines().back(), "ステージ名：プディング星　のボスを撃破しました！");
+    EXPECT_EQ(engine::Log::lines().back(), "ステージ名：カルボナーラ星雲　のボスを撃破しました！");
 }
 
 TEST_F(SortieDriverTest, MusicHooksOfTheStageScriptReachTheMusicManager) {

@@ -67,7 +67,7 @@ TEST_F(StageDataTest, TheGamesTableNamesTheStagesOfTheStageList) {
     engine::ContentLibrary content(POKOTAMA_SOURCE_DIR "/content");
     auto table = content.asset("record", "StageData").as<game::StageData>();
     ASSERT_NE(table, nullptr);
-    const char* names[] = {"サニーサイド星", "プディング星", "カルボナーラ星雲", "オムライス星", "ちゃわんむし星", "ゴールデンエッグ星"};
+    const char* names[] = {"サニーサイド星", "カルボナーラ星雲", "プディング星", "オムライス星", "ちゃわんむし星", "ゴールデンエッグ星"};
     ASSERT_EQ(table->dataArray.size(), std::size(names));
     for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(table->dataArray[i].Name(), names[i]);
 }

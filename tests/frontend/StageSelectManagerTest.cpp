@@ -84,7 +84,7 @@ TEST(StageSelectManagerTest, ChoosingAPlaceShowsItAndTheNextVisitStartsUnchosen)
     EXPECT_EQ(StageSelectManager::PlayGameStageNumber(), 1);
     EXPECT_TRUE(w.object("Canvas/Map/StageSelectUI").activeSelf());
     EXPECT_TRUE(w.object("Canvas/PlayButtonRoot/PlayButton").activeSelf());
-    EXPECT_EQ(w.text("Canvas/InfoPanel/StageName"), "プディング星");
+    EXPECT_EQ(w.text("Canvas/InfoPanel/StageName"), "カルボナーラ星雲");
     EXPECT_EQ(w.component<engine::Image>("Canvas/InfoPanel/StageImage").sprite.name, "ui/stage_planet_2");
     EXPECT_EQ(w.component<engine::RectTransform>("Canvas/Map/StageSelectUI").anchoredPosition,
               w.component<engine::RectTransform>("Canvas/Map/MovePoint1").anchoredPosition);

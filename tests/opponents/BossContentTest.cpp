@@ -10,6 +10,7 @@
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/ObjectPool.hpp"
+#include "state/KindCatalogue.hpp"
 #include "support/ArtSprites.hpp"
 
 using opponent_tests::OpponentWorld;
@@ -77,6 +78,62 @@ TEST(BossContent, EachBossEntersThenPlaysEveryAttackAndFires) {
         int shots = 0;
         for (const auto& cue : w.cues()) shots += cue == "SE_In_Ene_Shoot";
         EXPECT_GT(shots, 20);
+    }
+}
+
+TEST(BossContent, EachBossTakesItsHitPointsFromItsKindsRecord) {
+    OpponentWorld w;
+    const auto kinds = w.content.asset("record", "Kinds").as<game::KindCatalogue>();
+    ASSERT_NE(kinds, nullptr);
+    std::set<std::int32_t> seen;
+    for (const char* name : kBosses) {
+        SCOPED_TRACE(name);
+        auto& boss = w.world.instantiate(std::string("bosses/") + name, {});
+        const auto* setting = boss.get<game::EneBossSetting>();
+        EXPECT_EQ(setting->_Kinds, kinds) << "the shared record, not a number of the template's own";
+        const game::Kind* kind = kinds->withTag(name);
+        ASSERT_NE(kind, nullptr);
+        ASSERT_TRUE(kind->hitPoints());
+        EXPECT_EQ(setting->_EneHP, *kind->hitPoints());
+        w.frames(1);
+        EXPECT_EQ(setting->_DamageCount, *kind->hitPoints()) << "the fight starts from them";
+        seen.insert(setting->_EneHP);
+        w.world.destroy(boss);
+        w.frames(1);
+    }
+    EXPECT_EQ(seen.size(), 3u) << "each boss has hit points of its own";
+}
+
+TEST(BossContent, ABossOrDjTemplateWithoutTheRecordItNeedsDoesNotLoad) {
+    struct Case {
+        const char* kinds;
+        const char* component;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"tag": "Ene101_Medamaya", "number": 101, "shot": "stops"})", "EneBossSetting", "hitPoints"},
+        {R"({"tag": "Ene999_Other", "number": 101, "hitPoints": 5})", "EneBossSetting", "Ene101_Medamaya"},
+        {R"({"tag": "Ene101_Medamaya", "shot": "defeats"})", "EneDJConfig", "number"},
+        {R"({"tag": "Ene101_Medamaya", "number": 301, "shot": "stops"})", "EneDJConfig", "defeats"},
+        {R"({"tag": "Ene999_Other", "number": 301, "shot": "defeats"})", "EneDJConfig", "Ene101_Medamaya"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.component) + " " + c.kinds);
+        OpponentWorld w;
+        w.content.addAsset("record", "Kinds", std::string(R"({"type": "KindCatalogue", "kinds": [)") + c.kinds + "]}");
+        w.content.addTemplate("test/Opponent", std::string(R"({"name": "Opponent", "tag": "Ene101_Medamaya",
+            "components": [{"type": ")") + c.component + R"(", "_Kinds": "record:Kinds"}]})");
+        try {
+            w.world.instantiate("test/Opponent", {});
+            FAIL() << "loaded";
+        } catch (const engine::ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("templates/test/Opponent.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("Opponent"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
+        w.frames(1);
+        EXPECT_EQ(w.world.findByPath("Opponent"), nullptr) << "nothing half-made stays";
     }
 }
 

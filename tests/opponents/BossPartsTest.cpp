@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "OpponentWorld.hpp"
 #include "opponents/DangerBand.hpp"
+#include "opponents/EneBossBulletSetting.hpp"
 #include "opponents/EneBossUIConfig.hpp"
 #include "opponents/RandomBehaviour.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Camera.hpp"
+#include "platform/engine/ObjectPool.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "state/SortieRecord.hpp"
@@ -114,6 +117,94 @@ TEST(EneBossUIConfigTest, KeepsItsElementAtTheFollowedObjectThroughTheBattleCame
     w.object("Boss").transform().setPosition({-3, -1.5f, 0});
     w.frames(1);
     expect();
+}
+
+}  // namespace
+
+namespace {
+
+// A boss with a gun on one of its parts: the gun's muzzle hangs below and ahead of it.
+struct BossGunTest : ::testing::Test {
+    OpponentWorld w;
+
+    void SetUp() override {
+        for (const char* name : {"A", "B", "C"})
+            w.content.addTemplate(std::string("test/Bullet") + name,
+                                  std::string(R"({"name": "Bullet)") + name + R"(", "tag": "Ene_Bullet_01",
+                "components": [{"type": "Body2D"}, {"type": "CircleCollider", "radius": 0.1, "layer": 9}]})");
+        w.content.addAsset("animator", "test/GunClip", R"({"defaultState": "Idle", "states": {
+            "Idle": {"length": 1, "loop": true},
+            "Volley": {"length": 1, "events": [{"time": 0.1, "call": "EneBossBulletSetting.EneAttack02", "object": "Gun"}]}}})");
+        w.scene("S", R"({"objects": [{"name": "Boss", "position": [3, 1], "components": [
+            {"type": "Animator", "controller": "animator:test/GunClip"}], "children": [
+            {"name": "Muzzle", "position": [-1, 0.5]},
+            {"name": "Gun", "components": [{"type": "CuePlayer"}, {"type": "EneBossBulletSetting",
+              "_BulletPosition": "@Boss/Muzzle",
+              "_EneBullet": ["template:test/BulletA", "template:test/BulletB", "template:test/BulletC"]}]}]}]})");
+        w.frames(1);
+    }
+    game::EneBossBulletSetting& gun() { return w.component<game::EneBossBulletSetting>("Boss/Gun"); }
+    std::vector<engine::GameObject*> bullets() const { return w.world.findAllWithTag("Ene_Bullet_01"); }
+};
+
+TEST_F(BossGunTest, EachAttackFiresItsTemplateFromTheMuzzleTurnedAQuarterWithTheShotCue) {
+    struct Case {
+        void (game::EneBossBulletSetting::*attack)();
+        const char* bullet;
+    };
+    const Case cases[] = {{&game::EneBossBulletSetting::EneAttack01, "BulletA"},
+                          {&game::EneBossBulletSetting::EneAttack02, "BulletB"},
+                          {&game::EneBossBulletSetting::EneAttack03, "BulletC"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bullet);
+        w.audio.clearPlays();
+        (gun().*c.attack)();
+        ASSERT_EQ(bullets().size(), 1u);
+        engine::GameObject& bullet = *bullets().front();
+        EXPECT_EQ(bullet.name(), c.bullet);
+        EXPECT_EQ(bullet.transform().position(), (engine::Vec3{2, 1.5f, 0}));
+        EXPECT_FLOAT_EQ(bullet.transform().rotation(), 90);
+        EXPECT_EQ(w.cues(), std::vector<std::string>{"SE_In_Ene_Shoot"});
+        w.world.pool().despawn(bullet);
+    }
+    // The muzzle goes where the boss goes.
+    w.object("Boss").transform().setPosition({1, -1, 0});
+    gun().EneAttack01();
+    ASSERT_EQ(bullets().size(), 1u);
+    EXPECT_EQ(bullets().front()->transform().position(), (engine::Vec3{0, -0.5f, 0}));
+}
+
+TEST_F(BossGunTest, TheAttackAnimationReachesTheGunByName) {
+    w.component<engine::Animator>("Boss").play("Volley");
+    w.seconds(0.3);
+    ASSERT_EQ(bullets().size(), 1u);
+    EXPECT_EQ(bullets().front()->name(), "BulletB");
+}
+
+TEST_F(BossGunTest, RushAndWarningMovesPlayTheBossesCuesAndFireNothing) {
+    struct Case {
+        void (game::EneBossBulletSetting::*move)();
+        const char* cue;
+    };
+    const Case cases[] = {{&game::EneBossBulletSetting::EneRushAttack, "SE_In_Ene_Boss_Rush"},
+                          {&game::EneBossBulletSetting::EneRushAttack02, "SE_In_Ene_Boss_Rush02"},
+                          {&game::EneBossBulletSetting::EneRushAttack03, "SE_In_Ene_Boss_Rush03"},
+                          {&game::EneBossBulletSetting::EneAttackMedamaya, "SE_In_UI_Caution"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cue);
+        w.audio.clearPlays();
+        (gun().*c.move)();
+        EXPECT_EQ(w.cues(), std::vector<std::string>{c.cue});
+    }
+    EXPECT_TRUE(bullets().empty());
+}
+
+TEST_F(BossGunTest, ANumberBeyondTheListPlaysTheCueFiresNothingAndSaysWhichGun) {
+    gun().BossBulletShot(3);
+    gun().BossBulletShot(-1);
+    EXPECT_TRUE(bullets().empty());
+    EXPECT_EQ(w.cues().size(), 2u);
+    EXPECT_TRUE(w.loggedContaining("Boss/Gun"));
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ TEST(DjContent, TheDjTemplateWandersDancesAndShrinksAwayWhenHit) {
     EXPECT_NE(dj.get<game::EneRandomMoveConfig>(), nullptr);
     ASSERT_NE(dj.get<game::EneDJConfig>(), nullptr);
     EXPECT_TRUE(dj.get<game::EneDJConfig>()->_DjEffect);
+    EXPECT_NE(dj.get<game::EneDJConfig>()->_Kinds, nullptr) << "its kind is checked as it loads";
     w.frames(2);
     EXPECT_EQ(dj.get<engine::Animator>()->currentState(), "Dance");
     dj.get<game::EneDJConfig>()->DestroyEneObj();

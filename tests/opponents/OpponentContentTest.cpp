@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +14,10 @@
 #include "opponents/CreateEnemyManager.hpp"
 #include "opponents/EneBasicSetting.hpp"
 #include "opponents/EneBulletConfig.hpp"
+#include "opponents/Stage3Bubble.hpp"
 #include "support/ArtSprites.hpp"
 #include "platform/engine/ContentError.hpp"
+#include "platform/engine/TimelineAsset.hpp"
 #include "state/KindCatalogue.hpp"
 
 using opponent_tests::kContent;
@@ -124,6 +128,56 @@ TEST_F(PlayAreaTest, EnemiesAndTheirBulletsLeaveThroughTheBoundariesSilentlyAndA
     EXPECT_EQ(enemy->transform().position(), (engine::Vec3{5.4f, 0, 0}));
     w.seconds(1.3);
     EXPECT_EQ(w.world.findWithTag("Ene_Bullet_01"), bullet);
+}
+
+TEST_F(PlayAreaTest, StageThreeBubblesDriftLeftThroughEverythingAndBurstOnlyAtTheBoundary) {
+    auto bubbles = [this] {
+        std::vector<engine::GameObject*> found;
+        for (const auto& o : w.world.objects())
+            if (o->activeInHierarchy() && !o->destroyPending() && o->get<game::Stage3Bubble>()) found.push_back(o.get());
+        return found;
+    };
+    call("Stage03Gimmick004");
+    w.frames(2);
+    ASSERT_EQ(bubbles().size(), 1u);
+    engine::GameObject& bubble = *bubbles().front();
+    EXPECT_EQ(velocityOf(bubble), (engine::Vec2{-1, 0}));
+    // Things of the battle in its way do not burst it.
+    const engine::Vec3 ahead{3.4f, 0, 0};
+    for (const char* other : {"Player_Bullet_01", "Player_Invincible", "Item_Shield", "Ene_Bullet_01"}) w.touch(other, ahead);
+    w.seconds(3);
+    EXPECT_LT(bubble.transform().position().x, 3) << "it has passed them";
+    ASSERT_EQ(bubbles().size(), 1u);
+    EXPECT_TRUE(w.cues().empty());
+    EXPECT_EQ(velocityOf(bubble), (engine::Vec2{-1, 0}));
+    // Created, not pooled: at the left boundary it is gone for good, and the next one is new.
+    w.seconds(9);
+    EXPECT_TRUE(bubbles().empty());
+    EXPECT_EQ(w.world.pool().size("gimmicks/Stage3Bubble"), 0u);
+}
+
+TEST(StageThreeBubbles, TheThirdStageKeepsBubblesComingUntilTheBossAndNoOtherStageHasThem) {
+    OpponentWorld w;
+    for (const char* stage : {"stage1", "stage2", "stage3"}) {
+        SCOPED_TRACE(stage);
+        const auto script = w.content.asset("timeline", stage).as<engine::TimelineAsset>();
+        ASSERT_NE(script, nullptr);
+        std::vector<double> times;
+        double boss = 0;
+        for (const auto& spawn : script->spawns) {
+            if (spawn.what == "Stage03Gimmick004") times.push_back(spawn.time);
+            if (spawn.what.rfind("Ene10", 0) == 0) boss = spawn.time;
+        }
+        if (std::string(stage) != "stage3") {
+            EXPECT_TRUE(times.empty());
+            continue;
+        }
+        ASSERT_FALSE(times.empty());
+        EXPECT_LT(times.front(), 5) << "from the start";
+        EXPECT_GT(times.back(), boss - 20) << "until the boss comes";
+        // A bubble crosses the screen in about eleven seconds; gaps no longer than that keep one in view.
+        for (std::size_t i = 1; i < times.size(); ++i) EXPECT_LE(times[i] - times[i - 1], 11) << i;
+    }
 }
 
 TEST_F(PlayAreaTest, StageScriptCallsReachTheSpawnerByName) {

@@ -6,6 +6,7 @@
 #include "battle/MovableJoystick.hpp"
 #include "opponents/ItemMoveConfig.hpp"
 #include "opponents/ObjMeteorSetting.hpp"
+#include "opponents/Stage3Bubble.hpp"
 #include "platform/engine/ContentError.hpp"
 #include "platform/engine/TimelineAsset.hpp"
 #include "state/KindCatalogue.hpp"
@@ -31,6 +32,7 @@ TEST(StagePickups, EveryStageReleasesEachPickupWhereTheCharacterCanReachIt) {
             ASSERT_TRUE(operation && operation->templateRef()) << spawn.what << " has no template";
             engine::GameObject& gimmick = w.world.instantiate(operation->templateRef()->name, {});
             const auto* setting = gimmick.get<game::ObjMeteorSetting>();
+            if (!setting && gimmick.get<game::Stage3Bubble>()) continue;  // scenery, carrying nothing
             ASSERT_NE(setting, nullptr) << spawn.what;
             if (setting->_ItemName == game::ItemName::None) continue;
             released.insert(engine::EnumNames<game::ItemName>::names[static_cast<std::size_t>(setting->_ItemName)]);

@@ -124,7 +124,7 @@ TEST_F(RankingTest, AnAnswerForATabLeftBehindIsDropped) {
     w.component<RankingManager>("RankingManager").onShowTabStage02();
     w.frames(3);
     EXPECT_EQ(row(w, 0), placeholder);
-    EXPECT_EQ(w.text(kBoard + "Header/Title"), "プディング星");
+    EXPECT_EQ(w.text(kBoard + "Header/Title"), "カルボナーラ星雲");
 }
 
 }  // namespace

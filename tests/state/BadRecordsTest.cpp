@@ -38,7 +38,7 @@ json goodKinds() {
             {"tag": "Ene001_Yudetama", "number": 1, "points": 100, "shot": "defeats", "list": "_Ene001_Yudetama",
              "operations": "Ene001Yudetama", "templates": ["template:enemies/Ene001_Yudetama"]},
             {"tag": "Ene101_Medamaya", "number": 101, "points": 5000, "shot": "stops", "theme": "cue:BGM_In_ThemeMedama",
-             "themeStage": 0},
+             "themeStage": 0, "hitPoints": 40},
             {"list": "_Gimmick_Stage03", "operations": "Stage03Gimmick", "operationCount": 9, "created": [4]}
         ]
     })");
@@ -143,6 +143,7 @@ TEST_F(BadRecords, FailNamingTheFileTheRecordAndTheField) {
         {"two themes for one stage", [] { auto f = goodKinds(); f["kinds"][0]["theme"] = "cue:BGM_In_ThemeTKG"; f["kinds"][0]["themeStage"] = 0; return f; }, "KindCatalogue", "kinds[1].themeStage", "another kind's theme plays at stage 0"},
         {"stage without a theme", [] { auto f = goodKinds(); f["kinds"][0]["themeStage"] = 1; return f; }, "KindCatalogue", "kinds[0].themeStage", "only when there is a \"theme\""},
         {"misspelt kind field", [] { auto f = goodKinds(); f["kinds"][1]["point"] = 3; return f; }, "KindCatalogue", "kinds[1].point", "unknown field"},
+        {"boss without hit points", [] { auto f = goodKinds(); f["kinds"][1]["hitPoints"] = 0; return f; }, "KindCatalogue", "kinds[1].hitPoints", "at least 1 hit point"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -95,7 +95,7 @@ TEST_F(ContentRecords, PlayableStagesHaveTheEnemyCountsTheirScriptsSpawn) {
 TEST_F(ContentRecords, EveryStageListsOneBossAndTheDjAmongItsEnemies) {
     const auto stages = bind<StageReference>("record:StageReference");
     ASSERT_NE(stages, nullptr);
-    const std::string bossOfStage[] = {"101", "102", "103", "101", "102", "103"};
+    const std::string bossOfStage[] = {"101", "103", "102", "101", "103", "102"};
     for (std::size_t i = 0; i < stages->Stages().size(); ++i) {
         const Stage& s = stages->Stages()[i];
         SCOPED_TRACE(s.StageID());
@@ -120,8 +120,9 @@ TEST_F(ContentRecords, EveryEnemyKindIsWorthPointsAndStrongerKindsMore) {
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 101, 102, 103, 201, 301}) EXPECT_GT(score->points(n), 0) << n;
     // Each colour variant is worth more than the one before it.
     for (int n = 1; n <= 8; ++n) EXPECT_GT(score->points(n + 4), score->points(n)) << n;
-    EXPECT_GT(score->EnemyId102(), score->EnemyId101());
-    EXPECT_GT(score->EnemyId103(), score->EnemyId102());
+    // The bosses in the order of their stages.
+    EXPECT_GT(score->EnemyId103(), score->EnemyId101());
+    EXPECT_GT(score->EnemyId102(), score->EnemyId103());
     // A boss is worth more than any ordinary enemy.
     for (int n = 1; n <= 12; ++n) EXPECT_GT(score->EnemyId101(), score->points(n)) << n;
     EXPECT_EQ(score->points(13), 0) << "no such kind";

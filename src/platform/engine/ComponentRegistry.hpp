@@ -67,6 +67,19 @@ public:
                                 }});
         return *this;
     }
+    // A field whose value also settles something about the object it is set on while the file
+    // loads (a record entry found by the object's tag): `loaded` runs once the value is read and
+    // fails through ctx for an object the value does not fit.
+    template <class M, class C>
+    ComponentTypeBuilder& field(const std::string& name, M C::*member, void (*loaded)(T&, LoadContext&)) {
+        field(name, member);
+        auto read = std::move(type_.fields.back().read);
+        type_.fields.back().read = [read, loaded](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            read(c, j, ctx);
+            loaded(static_cast<T&>(c), ctx);
+        };
+        return *this;
+    }
     // A field set through a function, for values that need work when they change.
     template <class M, class C>
     ComponentTypeBuilder& property(const std::string& name, M (C::*getter)() const, void (C::*setter)(M)) {
