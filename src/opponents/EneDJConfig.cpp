@@ -22,11 +22,17 @@ void EneDJConfig::checkKind(EneDJConfig& dj, engine::LoadContext& ctx) {
         ctx.fail("the kind \"" + kind.tag() + "\" of records/Kinds.json needs \"shot\": \"defeats\", or no shot scores the DJ");
 }
 
-void EneDJConfig::start() {
+// The DJ may be shot in the physics step before its start-up: what its removal needs is taken
+// when it is made, and a DJ already on its way out never starts its theme.
+void EneDJConfig::onCreate() {
     musicManager(_AudioBgmManager);
     _EneNomalController = get<engine::Animator>();
     _AudioPlayer = get<engine::CuePlayer>();
     _EneRandomMoveConfig = get<EneRandomMoveConfig>();
+}
+
+void EneDJConfig::start() {
+    if (removing_) return;
     if (AudioBgmManager* music = _AudioBgmManager.get()) music->PlayInTkgBgm();
 }
 
@@ -46,6 +52,7 @@ void EneDJConfig::CutinDestroy() { DestroyEneObj(); }
 void EneDJConfig::DestroyEneObj() { startRoutine(removal()); }
 
 engine::Routine EneDJConfig::removal() {
+    removing_ = true;
     if (AudioBgmManager* music = _AudioBgmManager.get()) music->StopInTkgBgm();
     if (engine::GameObject* effect = _DjEffect.get()) effect->setActive(false);
     if (_EneRandomMoveConfig) _EneRandomMoveConfig->_Move_Flag = false;

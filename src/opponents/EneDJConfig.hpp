@@ -33,7 +33,7 @@ public:
     // The kinds' record, which must let a shot defeat, score and count the DJ by its tag.
     std::shared_ptr<const KindCatalogue> _Kinds;
 
-    // Taken at start-up.
+    // Taken when the DJ is made.
     EneRandomMoveConfig* _EneRandomMoveConfig = nullptr;
     engine::CuePlayer* _AudioPlayer = nullptr;
     engine::ComponentHandle<AudioBgmManager> _AudioBgmManager;
@@ -42,6 +42,7 @@ public:
     // Checks, as the DJ's file loads, that its tag names a kind a shot defeats and counts.
     static void checkKind(EneDJConfig& dj, engine::LoadContext& ctx);
 
+    void onCreate() override;
     void start() override;
     void onTriggerEnter(engine::GameObject& other) override;
 
@@ -51,6 +52,8 @@ public:
 
 private:
     engine::Routine removal();
+
+    bool removing_ = false;
 };
 
 }  // namespace game

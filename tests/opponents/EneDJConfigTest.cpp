@@ -78,6 +78,20 @@ TEST_F(EneDJConfigTest, HitByAShotOrRammedItEndsItsThemeAtOnceAndGoesASecondLate
     }
 }
 
+TEST_F(EneDJConfigTest, ShotInThePhysicsStepBeforeItsStartUpItGoesWithoutLeavingItsThemeBehind) {
+    // One frame in, the next frame's physics step comes before the new DJ's start-up.
+    w.world.instantiate("test/DJ", {0, 0});
+    auto& shot = w.touch("Player_Bullet_01", {0, 0});
+    w.frames(2);
+    w.world.destroy(shot);
+    EXPECT_EQ(count("SE_In_Ene_Zako_Destroy"), 1);
+    EXPECT_FALSE(themePlaying());
+    w.seconds(1.1);
+    EXPECT_EQ(dj(), nullptr);
+    EXPECT_FALSE(themePlaying()) << "no theme outlives its DJ";
+    EXPECT_EQ(DarkeningStandIn::lifted, 1);
+}
+
 TEST_F(EneDJConfigTest, EscapingPlaysNoCueAndStillBringsTheMusicAndTheLightBack) {
     w.world.instantiate("test/DJ", {0, 0});
     w.frames(1);
