@@ -105,9 +105,9 @@ bool IngameInitializer::stageConfigured() const {
     ok = holdsThree(_BgBackScreen_02.size(), "_BgBackScreen_02") && ok;
     ok = holdsThree(_BgBackScreen_03.size(), "_BgBackScreen_03") && ok;
     // Only a warning: the waves can still be played.
-    if (ok && _InGameTimeLine[static_cast<std::size_t>(_StageID)] &&
-        !reachesBoss(*_InGameTimeLine[static_cast<std::size_t>(_StageID)], kinds().get()))
-        engine::Log::error(gameObject().path() + ": _InGameTimeLine[" + std::to_string(_StageID) +
+    const engine::TimelineAsset* script = ok ? _InGameTimeLine[static_cast<std::size_t>(_StageID)].get() : nullptr;
+    if (script && !reachesBoss(*script, kinds().get()))
+        engine::Log::error(script->file + ": " + gameObject().path() + " の _InGameTimeLine[" + std::to_string(_StageID) +
                            "] のステージスクリプトはボスを出さずに終わります（ボスの配置と StartBossBattle が必要です）");
     if (!timeline_) {
         engine::Log::error("IngameInitializer: no TimelinePlayer on \"" + gameObject().path() + "\"");

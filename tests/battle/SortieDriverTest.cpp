@@ -220,6 +220,24 @@ TEST_F(SortieDriverTest, OnlyTheSecondStageRipplesFromTheStart) {
     }
 }
 
+TEST_F(SortieDriverTest, ABossWhoseTemplateFailsToLoadIsNamedAndTheBattleGoesOnAtFullSpeed) {
+    // The first stage's boss template, with a tag that no kind of the records has.
+    w.content.addTemplate("bosses/Ene101_Medamaya", R"({"name": "Boss", "tag": "Ene999_Nobody", "components": [
+        {"type": "EneBossSetting", "_Kinds": "record:Kinds"}]})");
+    w.content.addAsset("timeline", "test/BrokenBoss", R"({"length": 5, "tracks": [
+        {"type": "spawns", "target": "@CreateEnemyManager:CreateEnemyManager", "spawns": [
+          {"time": 1, "spawn": "Ene101Medamaya001", "at": [5.4, 0]}]},
+        {"type": "calls", "calls": [{"time": 2, "target": "@IngameInitializer", "call": "IngameInitializer.StartBossBattle"}]}]})");
+    w.battleSceneWith({{"_InGameTimeLine", {"timeline:test/BrokenBoss"}}});
+    sortie(0);
+    w.seconds(3);
+    EXPECT_TRUE(w.loggedContaining("templates/bosses/Ene101_Medamaya.json")) << "the file is named";
+    EXPECT_TRUE(w.loggedContaining("Ene999_Nobody")) << "and what it lacks";
+    EXPECT_EQ(w.world.findByPath("Boss"), nullptr);
+    EXPECT_EQ(w.world.time().timeScale(), 1);
+    EXPECT_EQ(w.world.activeSceneName(), "InGameScene");
+}
+
 TEST_F(SortieDriverTest, AStageScriptThatNeverReachesABossIsNamed) {
     w.content.addAsset("timeline", "test/NoBoss", R"({"length": 5, "tracks": [
         {"type": "spawns", "target": "@CreateEnemyManager:CreateEnemyManager", "spawns": [
@@ -227,7 +245,8 @@ TEST_F(SortieDriverTest, AStageScriptThatNeverReachesABossIsNamed) {
         {"type": "calls", "calls": [{"time": 2, "target": "@IngameInitializer", "call": "IngameInitializer.StartBossBattle"}]}]})");
     w.battleSceneWith({{"_InGameTimeLine", {"timeline:test/NoBoss"}}});
     sortie(0);
-    EXPECT_TRUE(w.loggedContaining("IngameInitializer: _InGameTimeLine[0] のステージスクリプトはボスを出さずに終わります"));
+    EXPECT_TRUE(w.loggedContaining(
+        "timelines/test/NoBoss.json: IngameInitializer の _InGameTimeLine[0] のステージスクリプトはボスを出さずに終わります"));
     // The game's own scripts each bring their boss.
     engine::Log::clear();
     w.battleSceneWith(nlohmann::json::object());

@@ -131,6 +131,7 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::load(const nlohmann::json& f
     AnimationFileReader in(ctx);
     in.object(file, "", {"length", "loop", "tracks"});
     auto out = std::make_shared<TimelineAsset>();
+    out->file = ctx.file;
     out->length = in.read<double>(file, "length", "");
     if (out->length < 0) in.fail("length", "the length cannot be negative");
     out->loop = in.readOr<bool>(file, "loop", "", false);

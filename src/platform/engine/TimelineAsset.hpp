@@ -61,6 +61,8 @@ public:
         Vec3 positionAt(double t) const;
     };
 
+    // The content file it came from ("timelines/stage1.json"), for messages about what it holds.
+    std::string file;
     double length = 0;
     bool loop = false;
     // Of every calls and spawns track, in time order; equal times keep file order.
