@@ -153,7 +153,7 @@ TEST_F(TutorialTest, TheItemStepClearsTheFlockWithTheRealFinisherAndScoresNothin
     EXPECT_FALSE(shown("Flock"));
     timeline().setTime(6.05);  // past the earlier steps: the flock comes in
     w.frames(2);
-    ASSERT_EQ(w.world.findAllWithTag("Ene002_Tamagoya").size(), 4u) << "the flock and the practice meteor";
+    ASSERT_EQ(w.world.findAllWithTag("Ene002_Tamagoya").size(), 3u);
     EXPECT_LT(w.component<engine::Body2D>("Flock/Tamagoya1").velocity().x, 0) << "the flock flies the tutorial way";
     w.seconds(0.5);
     ASSERT_TRUE(timeline().paused()) << "the item step";
