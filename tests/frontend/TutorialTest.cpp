@@ -129,7 +129,7 @@ TEST_F(TutorialTest, TheMoveStepEndsWhenTheCharacterReachesTheMarker) {
     EXPECT_NEAR(player.transform().position().y, markerY - 0.01f, 1e-4) << "the height stays frozen";
 }
 
-TEST_F(TutorialTest, TheChargeStepEndsWhenItsTargetIsGoneAndTheItemStepAfterTheFinisher) {
+TEST_F(TutorialTest, TheChargeStepEndsWhenItsTargetIsGoneAndTheItemStepOffersTheFinisher) {
     open();
     tutorial().WaveSignal03();
     EXPECT_TRUE(shown("Shooting_Player/Controls/ChargeArea"));
