@@ -19,7 +19,7 @@ namespace game {
 class InGameUIManager;
 
 // The development overlay: a panel that pauses the game, shows the device save data, edits it,
-// and offers cheats for testing the battle. Only development builds register it.
+// and offers cheats and shortcuts for testing the battle. Only development builds register it.
 class DebugMenu : public engine::Component {
 public:
     static inline bool& _DEBUGFLAG_PLAYERCOLLISION = DebugFlags::current().playerCollision;

@@ -242,7 +242,7 @@ TEST(DebugMenu, ANewClearProgressIsAlsoSentToTheBackend) {
     w.frames(2);
     const auto& requests = w.backend->requests();
     ASSERT_EQ(requests.size(), 1u) << requests.dump();
-    EXPECT_EQ(requests[0].dump().find("ステージのクリア状況") != std::string::npos, true) << requests.dump();
+    EXPECT_NE(requests[0].dump().find("ステージのクリア状況"), std::string::npos) << requests.dump();
     EXPECT_NE(requests[0].dump().find("\"4\""), std::string::npos) << requests.dump();
 }
 
