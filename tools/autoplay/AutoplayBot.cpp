@@ -93,6 +93,11 @@ void AutoplayBot::steer(float knobOffsetY) {
     input.pointerMove(kThumb, {kJoystickBase.x, kJoystickBase.y + push});
 }
 
+void AutoplayBot::letGo() {
+    if (thumbDown_) world_.input().pointerUp(kThumb, kJoystickBase);
+    thumbDown_ = false;
+}
+
 void AutoplayBot::act() {
     ++frame_;
     if (!sight_.look()) return;

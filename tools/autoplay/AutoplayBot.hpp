@@ -20,6 +20,9 @@ public:
     explicit AutoplayBot(engine::World& world) : world_(world), sight_(world) {}
     // The touches of one frame, reported before the frame is ticked.
     void act();
+    // Lifts the thumb when the sortie is over, as a player does; a thumb left down would still
+    // hold the next sortie's joystick.
+    void letGo();
 
 private:
     // The height to make for: the least danger, then the nearest to what is worth reaching.

@@ -13,7 +13,6 @@
 #include "boot/GameSetup.hpp"
 #include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "sim/Session.hpp"
 #include "state/SceneNames.hpp"
@@ -53,6 +52,7 @@ nlohmann::json playSortie(sim::Session& s, int stage, long maxFrames) {
         if (record.score > score) scored += record.score - score;
         score = record.score;
     }
+    bot.letGo();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const double gameSeconds = static_cast<double>(frame) / 60.0;
     return {{"stage", stage + 1},
@@ -93,10 +93,8 @@ int main(int argc, char** argv) {
         engine::StaticRegistry::instance().resetAll();
         const auto maxFrames = static_cast<long>(maxSeconds * 60);
         sim::Session s(contentDir, nlohmann::json::object(), nlohmann::json::object(), maxFrames * sorties);
-        std::optional<engine::ReplayRecorder> recorder;
         if (!dataDir.empty())
-            recorder.emplace(s.world, game::kInGameScene, std::filesystem::path(dataDir) / "replays",
-                             engine::ContentFingerprint::of(contentDir));
+            s.recordSorties(std::filesystem::path(dataDir) / "replays", game::kInGameScene, engine::ContentFingerprint::of(contentDir));
         s.world.random().seed(seed);
         bool allCleared = true;
         long firstKb = 0;
@@ -106,7 +104,7 @@ int main(int argc, char** argv) {
             std::cout << result.dump() << std::endl;
             if (i == 0) firstKb = residentKb();
         }
-        if (recorder) recorder->finish();
+        if (s.recorder) s.recorder->finish();
         if (!dumpFile.empty()) {
             std::ofstream out(dumpFile, std::ios::trunc);
             out << s.dump(nlohmann::json::array({"statics", "save"})).dump(2) << "\n";
