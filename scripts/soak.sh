@@ -18,13 +18,15 @@ status=0
 cleared=$(grep -c '"cleared":true' "$out" || true)
 memory=$(tail -n 1 "$out")
 first=$(sed -E 's/.*"residentKbAfterFirstSortie":([0-9]+).*/\1/' <<<"$memory")
+round=$(sed -E 's/.*"residentKbAfterFirstRound":([0-9]+).*/\1/' <<<"$memory")
 end=$(sed -E 's/.*"residentKbAtEnd":([0-9]+).*/\1/' <<<"$memory")
-echo "soak: $cleared of $sorties sorties cleared; resident memory $first kB after the first sortie, $end kB at the end"
+echo "soak: $cleared of $sorties sorties cleared; resident memory $first kB after the first sortie," \
+  "$round kB after the first round of the three stages, $end kB at the end"
 if [ "$status" -ne 0 ] || [ "$cleared" -ne "$sorties" ]; then
   echo "soak: not every sortie was cleared (exit $status)" >&2
   exit 1
 fi
 if [ $((end * 100)) -gt $((first * 105)) ]; then
-  echo "soak: memory grew by more than 5 %" >&2
+  echo "soak: the memory at the end is more than 5 % above that after the first sortie" >&2
   exit 1
 fi

@@ -1,7 +1,7 @@
 // Plays stages headless with the autoplay bot. Prints one JSON line per sortie (stage, cleared,
 // score, lives lost, game and wall seconds, game seconds per wall second); with --sorties N the
 // stages follow one another in turn N times in one process and a last line gives the resident
-// memory after the first sortie and at the end; --dump FILE writes the final dump a replay of the
+// memory after the first sortie, after the first round of the stages and at the end; --dump FILE writes the final dump a replay of the
 // last sortie must reproduce.
 #include <chrono>
 #include <fstream>
@@ -97,12 +97,14 @@ int main(int argc, char** argv) {
             s.recordSorties(std::filesystem::path(dataDir) / "replays", game::kInGameScene, engine::ContentFingerprint::of(contentDir));
         s.world.random().seed(seed);
         bool allCleared = true;
-        long firstKb = 0;
+        long firstKb = 0, firstRoundKb = 0;
         for (int i = 0; i < sorties; ++i) {
             const nlohmann::json result = playSortie(s, (stage + i % stagesInTurn) % 6, maxFrames);
             allCleared = allCleared && result["cleared"].get<bool>();
             std::cout << result.dump() << std::endl;
             if (i == 0) firstKb = residentKb();
+            // By the end of the first round each stage's content, pools and code have been used once.
+            if (i == std::min(sorties, stagesInTurn) - 1) firstRoundKb = residentKb();
         }
         if (s.recorder) s.recorder->finish();
         if (!dumpFile.empty()) {
@@ -111,7 +113,11 @@ int main(int argc, char** argv) {
             if (!out.flush()) throw std::runtime_error(dumpFile + ": cannot write the dump");
         }
         if (sorties > 1)
-            std::cout << nlohmann::json{{"sorties", sorties}, {"residentKbAfterFirstSortie", firstKb}, {"residentKbAtEnd", residentKb()}}.dump()
+            std::cout << nlohmann::json{{"sorties", sorties},
+                                        {"residentKbAfterFirstSortie", firstKb},
+                                        {"residentKbAfterFirstRound", firstRoundKb},
+                                        {"residentKbAtEnd", residentKb()}}
+                             .dump()
                       << "\n";
         return allCleared ? 0 : 3;
     } catch (const std::exception& e) {
