@@ -13,13 +13,12 @@ namespace {
 constexpr float kDefaultHalf = 20;  // something drawn without a sprite of its own
 constexpr float kPlayerHalf = 56;   // the egg's body, without its halo and guide line
 constexpr float kBodyShare = 0.8f;  // a picture's edges are air, not body
-constexpr float kBigHalfHeight = 150;
 
 bool startsWith(std::string_view tag, std::string_view prefix) { return tag.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
-std::optional<ScreenSight::Thing> ScreenSight::see(const engine::GameObject& object) const {
+std::optional<ScreenSight::Thing> ScreenSight::see(const engine::GameObject& object, const engine::Camera& camera) {
     const std::string_view tag = object.tag();
     Thing t;
     // Enemies, bosses, the DJ and their bullets hurt; of the gimmicks only the plain meteor and the
@@ -30,7 +29,6 @@ std::optional<ScreenSight::Thing> ScreenSight::see(const engine::GameObject& obj
     t.pickup = startsWith(tag, "Item_");
     if (!t.harmful && !t.shootable && !t.pickup) return std::nullopt;
 
-    const engine::Camera& camera = *engine::Camera::findMain(world_);
     t.at = camera.worldToScreen(object.transform().position());
     t.half = {kDefaultHalf, kDefaultHalf};
     // All its pictures together: a gimmick may show one and fold another away to nothing.
@@ -51,26 +49,25 @@ std::optional<ScreenSight::Thing> ScreenSight::see(const engine::GameObject& obj
     if (t.at.x + t.half.x < 0 || t.at.x - t.half.x > ReferenceScreen::kWidth || t.at.y + t.half.y < 0 ||
         t.at.y - t.half.y > ReferenceScreen::kHeight)
         return std::nullopt;
-    t.big = t.half.y > kBigHalfHeight;
     return t;
 }
 
 bool ScreenSight::look() {
     const engine::GameObject* character = world_.find("Shooting_Player");
-    if (!character || !engine::Camera::findMain(world_)) return false;
+    const engine::Camera* camera = engine::Camera::findMain(world_);
+    if (!character || !camera) return false;
     std::unordered_map<const engine::GameObject*, engine::Vec2> seen;
     things_.clear();
     for (const auto& o : world_.objects()) {
         if (!o->activeInHierarchy()) continue;
-        auto thing = see(*o);
+        auto thing = see(*o, *camera);
         if (!thing) continue;
         if (const auto last = lastSeen_.find(o.get()); last != lastSeen_.end()) thing->velocity = thing->at - last->second;
         seen[o.get()] = thing->at;
         things_.push_back(*thing);
     }
     lastSeen_ = std::move(seen);
-    const engine::Camera& camera = *engine::Camera::findMain(world_);
-    player_.at = camera.worldToScreen(character->transform().position());
+    player_.at = camera->worldToScreen(character->transform().position());
     player_.half = {kPlayerHalf, kPlayerHalf};
     return true;
 }

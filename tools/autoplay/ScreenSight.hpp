@@ -6,6 +6,7 @@
 #include "platform/engine/Math.hpp"
 
 namespace engine {
+class Camera;
 class GameObject;
 class World;
 }  // namespace engine
@@ -22,7 +23,6 @@ public:
         bool harmful = false;
         bool shootable = false;
         bool pickup = false;
-        bool big = false;  // drawn larger than an ordinary enemy: a boss or the DJ
     };
 
     explicit ScreenSight(engine::World& world) : world_(world) {}
@@ -33,7 +33,7 @@ public:
     const std::vector<Thing>& things() const { return things_; }
 
 private:
-    std::optional<Thing> see(const engine::GameObject& object) const;
+    static std::optional<Thing> see(const engine::GameObject& object, const engine::Camera& camera);
 
     engine::World& world_;
     Thing player_;
