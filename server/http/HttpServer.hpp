@@ -12,21 +12,22 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "server/api/ApiRouter.hpp"
 #include "server/http/ClientAddress.hpp"
 #include "server/http/ConnectionLimits.hpp"
+#include "server/http/HttpConnection.hpp"
 #include "server/http/HttpSettings.hpp"
 #include "server/http/ServerMetrics.hpp"
 
 namespace server {
 
-class HttpConnection;
-
 // The server's HTTP/1.1 front: a few event threads read and write every connection (keep-alive,
-// pipelined requests answered in order) and answer reads themselves; writes go to a pool of
-// worker threads, where they wait for their batch to reach the disk. A connection that idles or trickles its header or body past a
+// pipelined requests answered in order) and, on a database of this process, handle the requests
+// themselves; otherwise a pool of worker threads does. No thread waits for a write's batch to
+// reach the disk: the answer is written when the batch is durable. A connection that idles or trickles its header or body past a
 // deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
 // SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
 // returns.
@@ -57,7 +58,9 @@ public:
 
 private:
     void accept();
-    void admit(boost::asio::ip::tcp::socket socket);
+    void admit(HttpConnection::Socket socket);
+    // The event thread's context the next connection goes to, round the threads in turn.
+    boost::asio::io_context& nextContext();
     void beginStop();
 
     HttpSettings settings_;
@@ -66,7 +69,11 @@ private:
     ServerMetrics metrics_;
     ConnectionLimits limits_;
     ClientAddress clientAddress_;
-    boost::asio::io_context io_;
+    // One context per event thread; the first also takes the listener, the signals and the timers.
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    // Keep the threads of contexts without connections running until the stop.
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> running_;
+    std::size_t nextContext_ = 0;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::signal_set signals_;
     boost::asio::steady_timer graceTimer_;

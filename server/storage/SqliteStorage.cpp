@@ -134,15 +134,20 @@ std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool c
     return login;
 }
 
-std::optional<PlayerLogin> SqliteStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
-    std::optional<PlayerLogin> login;
-    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
-    writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
-        if (!login) login = resolvePlayer(connection, id, create);
-        if (login) addSession(connection, login->id, session);
-        return true;
-    });
-    return login;
+void SqliteStorage::logInAsync(IdDigests id, bool create, NewSession session,
+                               Completion<std::optional<PlayerLogin>> done) {
+    std::optional<PlayerLogin> known;
+    if (const auto found = lookUp(id.keyed)) known = PlayerLogin{*found, false};
+    const std::size_t key = std::hash<std::string>{}(id.keyed);
+    writes_.submitFor(
+        key, known,
+        [id = std::move(id), create, session = std::move(session)](SqliteConnection& connection,
+                                                                    std::optional<PlayerLogin>& login) {
+            if (!login) login = resolvePlayer(connection, id, create);
+            if (login) addSession(connection, login->id, session);
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<PlayerId> SqliteStorage::findPlayerByName(const std::string& displayName) {
@@ -178,40 +183,49 @@ std::string SqliteStorage::displayName(PlayerId player) {
     return select.step() ? select.text(0) : std::string();
 }
 
-bool SqliteStorage::setDisplayName(PlayerId player, const std::string& name) {
-    bool changed = false;
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        auto update = connection.statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
-        changed = update.bind(1, player).bind(2, name).runUnlessDuplicate();
-        return changed;
-    });
-    return changed;
+void SqliteStorage::setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) {
+    writes_.submitFor(
+        static_cast<std::size_t>(player), false,
+        [player, name = std::move(name)](SqliteConnection& connection, bool& changed) {
+            auto update = connection.statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
+            changed = update.bind(1, player).bind(2, name).runUnlessDuplicate();
+            return changed;
+        },
+        std::move(done));
 }
 
-WriteOutcome SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                          const UserData& unchanged) {
-    WriteOutcome outcome = WriteOutcome::Written;
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        for (const auto& [key, expected] : unchanged)
-            if (storedValue(connection, player, key).value_or("0") != expected) {
-                outcome = WriteOutcome::OperatorKeyChanged;
+void SqliteStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, UserData unchanged,
+                                       Completion<WriteOutcome> done) {
+    writes_.submitFor(
+        static_cast<std::size_t>(player), WriteOutcome::Written,
+        [player, entries = std::move(entries), maxKeys, unchanged = std::move(unchanged)](SqliteConnection& connection,
+                                                                                          WriteOutcome& outcome) {
+            for (const auto& [key, expected] : unchanged)
+                if (storedValue(connection, player, key).value_or("0") != expected) {
+                    outcome = WriteOutcome::OperatorKeyChanged;
+                    return false;
+                }
+            for (const auto& [key, value] : entries) setValue(connection, player, key, value);
+            auto count = connection.statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
+            count.bind(1, player);
+            if (count.step() && static_cast<std::size_t>(count.integer(0)) > maxKeys) {
+                outcome = WriteOutcome::TooManyKeys;
                 return false;
             }
-        for (const auto& [key, value] : entries) {
-            auto upsert = connection.statement(
-                "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-                " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
-            upsert.bind(1, player).bind(2, key).bind(3, value).run();
-        }
-        auto count = connection.statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
-        count.bind(1, player);
-        if (count.step() && static_cast<std::size_t>(count.integer(0)) > maxKeys) {
-            outcome = WriteOutcome::TooManyKeys;
-            return false;
-        }
-        return true;
-    });
-    return outcome;
+            return true;
+        },
+        std::move(done));
+}
+
+void SqliteStorage::setValue(SqliteConnection& connection, PlayerId player, const std::string& key,
+                             const std::string& value) {
+    connection
+        .statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+        .bind(1, player)
+        .bind(2, key)
+        .bind(3, value)
+        .run();
 }
 
 std::optional<std::string> SqliteStorage::storedValue(SqliteConnection& connection, PlayerId player,
@@ -227,13 +241,7 @@ std::string SqliteStorage::updateUserValue(PlayerId player, const std::string& k
     std::string value;
     writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
         value = change(storedValue(connection, player, key).value_or(""));
-        connection
-            .statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-                       " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
-            .bind(1, player)
-            .bind(2, key)
-            .bind(3, value)
-            .run();
+        setValue(connection, player, key, value);
         return true;
     });
     return value;
@@ -248,17 +256,20 @@ UserData SqliteStorage::readUserData(PlayerId player) {
     return data;
 }
 
-void SqliteStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        // Writes take turns on the one lane, so the next order number cannot be handed out twice.
-        auto upsert = connection.statement(
-            "INSERT INTO statistics (player_id, name, value, reached)"
-            " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
-            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
-            " WHERE statistics.value <> excluded.value");
-        upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
-        return true;
-    });
+void SqliteStorage::setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) {
+    writes_.submit(
+        static_cast<std::size_t>(player),
+        [player, name = std::move(name), value](SqliteConnection& connection) {
+            // Writes take turns on the one lane, so the next order number cannot be handed out twice.
+            auto upsert = connection.statement(
+                "INSERT INTO statistics (player_id, name, value, reached)"
+                " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
+                " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
+                " WHERE statistics.value <> excluded.value");
+            upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
+            return true;
+        },
+        std::move(done));
 }
 
 std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
@@ -302,11 +313,15 @@ void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, co
         .run();
 }
 
-void SqliteStorage::endSession(const std::string& tokenHash) {
-    writes_.run(std::hash<std::string>{}(tokenHash), [&](SqliteConnection& connection) {
-        connection.statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
-        return true;
-    });
+void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done) {
+    const std::size_t key = std::hash<std::string>{}(tokenHash);
+    writes_.submit(
+        key,
+        [tokenHash = std::move(tokenHash)](SqliteConnection& connection) {
+            connection.statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {
