@@ -22,6 +22,11 @@ void SqliteConnection::FinalizeStatement::operator()(sqlite3_stmt* statement) co
 }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+    // SQLite counts its memory under one lock that every connection of every thread takes for
+    // each allocation; the server never asks for the counts. Refused, harmlessly, when SQLite
+    // was started before.
+    static const int kNoMemoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(kNoMemoryCounts);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -50,6 +50,9 @@ ALTER TABLE sessions ADD COLUMN started INTEGER NOT NULL DEFAULT 0;
 )sql";
 constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started)";
 
+// The checkpointer copies the log back; the writer only when it has fallen far behind.
+const std::string kWriterCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(SqliteCheckpointer::kWriterPages);
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -74,7 +77,13 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     : file_(std::move(file)),
       pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections),
       // One lane: SQLite lets one writer at a time into the file anyway.
-      writes_([this] { return std::make_unique<SqliteConnection>(file_); }, 1, "BEGIN IMMEDIATE") {
+      writes_(
+          [this] {
+              auto connection = std::make_unique<SqliteConnection>(file_);
+              connection->execute(kWriterCheckpoint.c_str());
+              return connection;
+          },
+          1, "BEGIN IMMEDIATE") {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -90,6 +99,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     if (hasOrder.step() && hasOrder.integer(0) == 0) connection->execute(kSessionOrder);
     connection->execute(kSessionOrderIndex);
     transaction.commit();
+    checkpoints_.emplace(file_, std::chrono::milliseconds(100));
 }
 
 void SqliteStorage::ping() {

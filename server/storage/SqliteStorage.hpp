@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 
 #include "server/storage/ConnectionPool.hpp"
 #include "server/storage/GroupCommit.hpp"
+#include "server/storage/SqliteCheckpointer.hpp"
 #include "server/storage/SqliteConnection.hpp"
 #include "server/storage/Storage.hpp"
 
@@ -11,7 +13,8 @@ namespace server {
 // Storage in one SQLite file (WAL, every commit synced). The game's embedded backend and a
 // single-machine server use it. Readers run in parallel on their own connections; the writes of
 // this process queue for one writer that commits all those waiting together, one sync for the
-// lot (other processes on the same file wait on the file's lock).
+// lot (other processes on the same file wait on the file's lock); the log is copied back into
+// the file beside it.
 class SqliteStorage : public Storage {
 public:
     // Creates the file, its folder and its tables when missing.
@@ -49,6 +52,8 @@ private:
     std::filesystem::path file_;
     ConnectionPool<SqliteConnection> pool_;  // readers
     GroupCommit<SqliteConnection> writes_;
+    // Made once the file exists with its owner-only mode: its connection would create it.
+    std::optional<SqliteCheckpointer> checkpoints_;
 };
 
 }  // namespace server
