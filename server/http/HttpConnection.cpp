@@ -140,12 +140,12 @@ void HttpConnection::handle() {
         return answer({200, server_.metricsText(), "text/plain; version=0.0.4"});
     }
     // The answer may come from the thread that made a write durable. The executor counts as
-    // work, so the event thread runs on until the answer is written.
+    // work, so the event threads run on until the answer is written.
     ApiRouter::Respond respond = [self = shared_from_this(),
                                   executor = boost::asio::prefer(stream_.get_executor(),
                                                                  boost::asio::execution::outstanding_work.tracked)](
                                      ApiResponse response) {
-        // At once when already on this connection's event thread.
+        // At once when already on this connection's strand (an answer made on the event thread).
         boost::asio::dispatch(executor, [self, response = std::move(response)]() mutable { self->answer(std::move(response)); });
     };
     if (server_.settings().handleOnEventThreads) return server_.router().handle(api, std::move(respond));

@@ -1,9 +1,9 @@
 #include "server/http/HttpServer.hpp"
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 
-#include <algorithm>
 #include <thread>
 
 
@@ -24,13 +24,6 @@ const std::string& busyAnswer() {
     return answer;
 }
 
-std::vector<std::unique_ptr<net::io_context>> contextsFor(std::size_t threads) {
-    std::vector<std::unique_ptr<net::io_context>> contexts;
-    // One thread runs each.
-    for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) contexts.push_back(std::make_unique<net::io_context>(1));
-    return contexts;
-}
-
 }  // namespace
 
 HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges)
@@ -39,11 +32,10 @@ HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges)
       gauges_(std::move(gauges)),
       limits_(settings_.maxConnections, settings_.maxConnectionsPerAddress),
       clientAddress_(settings_.trustedProxies),
-      contexts_(contextsFor(settings_.ioThreads)),
-      acceptor_(*contexts_.front()),
-      signals_(*contexts_.front(), SIGINT, SIGTERM),
-      graceTimer_(*contexts_.front()),
-      acceptRetry_(*contexts_.front()),
+      acceptor_(io_),
+      signals_(io_, SIGINT, SIGTERM),
+      graceTimer_(io_),
+      acceptRetry_(io_),
       workers_(settings_.workerThreads) {}
 
 HttpServer::~HttpServer() { workers_.join(); }
@@ -62,16 +54,15 @@ void HttpServer::run() {
         if (!error) beginStop();
     });
     accept();
-    for (auto& context : contexts_) running_.push_back(net::make_work_guard(*context));
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < contexts_.size(); ++i) threads.emplace_back([this, i] { contexts_[i]->run(); });
-    contexts_.front()->run();
+    for (std::size_t i = 1; i < settings_.ioThreads; ++i) threads.emplace_back([this] { io_.run(); });
+    io_.run();
     for (auto& thread : threads) thread.join();
     workers_.join();
 }
 
 void HttpServer::accept() {
-    acceptor_.async_accept(nextContext(), [this](const boost::system::error_code& error, HttpConnection::Socket socket) {
+    acceptor_.async_accept(net::make_strand(io_), [this](const boost::system::error_code& error, HttpConnection::Socket socket) {
         if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
         if (!error) {
             admit(std::move(socket));
@@ -84,12 +75,6 @@ void HttpServer::accept() {
             if (!waited) accept();
         });
     });
-}
-
-net::io_context& HttpServer::nextContext() {
-    net::io_context& context = *contexts_[nextContext_];
-    nextContext_ = (nextContext_ + 1) % contexts_.size();
-    return context;
 }
 
 void HttpServer::admit(HttpConnection::Socket socket) {
@@ -118,8 +103,6 @@ void HttpServer::beginStop() {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
     acceptRetry_.cancel();
-    // From now on each event thread ends when its connections have.
-    for (auto& guard : running_) guard.reset();
     std::vector<std::shared_ptr<HttpConnection>> open;
     {
         std::lock_guard lock(trackedMutex_);
@@ -152,7 +135,7 @@ void HttpServer::track(HttpConnection* connection, std::weak_ptr<HttpConnection>
 void HttpServer::untrack(HttpConnection* connection) {
     std::lock_guard lock(trackedMutex_);
     tracked_.erase(connection);
-    if (stopping_ && tracked_.empty()) net::post(*contexts_.front(), [this] { graceTimer_.cancel(); });
+    if (stopping_ && tracked_.empty()) net::post(io_, [this] { graceTimer_.cancel(); });
 }
 
 }  // namespace server

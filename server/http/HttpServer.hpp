@@ -12,7 +12,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "server/api/ApiRouter.hpp"
@@ -27,8 +26,9 @@ namespace server {
 // The server's HTTP/1.1 front: a few event threads read and write every connection (keep-alive,
 // pipelined requests answered in order) and, on a database of this process, handle the requests
 // themselves; otherwise a pool of worker threads does. No thread waits for a write's batch to
-// reach the disk: the answer is written when the batch is durable. A connection that idles or trickles its header or body past a
-// deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
+// reach the disk: the answer is written when the batch is durable. Any event thread serves any
+// connection, so one busy connection holds up no other. A connection that idles or trickles its
+// header or body past a deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
 // SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
 // returns.
 class HttpServer {
@@ -59,8 +59,6 @@ public:
 private:
     void accept();
     void admit(HttpConnection::Socket socket);
-    // The event thread's context the next connection goes to, round the threads in turn.
-    boost::asio::io_context& nextContext();
     void beginStop();
 
     HttpSettings settings_;
@@ -69,11 +67,7 @@ private:
     ServerMetrics metrics_;
     ConnectionLimits limits_;
     ClientAddress clientAddress_;
-    // One context per event thread; the first also takes the listener, the signals and the timers.
-    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
-    // Keep the threads of contexts without connections running until the stop.
-    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> running_;
-    std::size_t nextContext_ = 0;
+    boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::signal_set signals_;
     boost::asio::steady_timer graceTimer_;
