@@ -76,12 +76,14 @@ void GameService::updateDisplayName(const std::string& token, const std::string&
     awaitCompletion<void>([&](Completion<void> done) { updateDisplayNameAsync(token, name, std::move(done)); });
 }
 
-void GameService::writeUserDataAsync(const std::string& token, UserData entries, Completion<void> done) {
+void GameService::writeUserDataAsync(const std::string& token, UserData entries, const UserData& expected,
+                                     Completion<void> done) {
     const PlayerId player = authenticate(token);
     InputRules::checkUserDataWrite(entries);
-    UserData keep = operatorKeysToKeep(entries);
+    if (!expected.empty()) InputRules::checkUserDataWrite(expected);
+    std::vector<WriteCondition> conditions = conditionsOf(entries, expected);
     storage_.writeUserDataAsync(
-        player, std::move(entries), InputRules::kMaxKeysPerPlayer, std::move(keep),
+        player, std::move(entries), InputRules::kMaxKeysPerPlayer, std::move(conditions),
         chain<void, WriteOutcome>(std::move(done), [](WriteOutcome outcome) {
             switch (outcome) {
                 case WriteOutcome::Written: return;
@@ -92,19 +94,24 @@ void GameService::writeUserDataAsync(const std::string& token, UserData entries,
                 case WriteOutcome::OperatorKeyChanged:
                     throw ServiceError(ErrorCode::Forbidden,
                                        "the write changes a key only the operator may change; nothing was written");
+                case WriteOutcome::ExpectedValueChanged:
+                    throw ServiceError(ErrorCode::Conflict,
+                                       "a value the write depends on has changed since it was read; nothing was written");
             }
         }));
 }
 
-void GameService::writeUserData(const std::string& token, const UserData& entries) {
-    awaitCompletion<void>([&](Completion<void> done) { writeUserDataAsync(token, entries, std::move(done)); });
+void GameService::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
+    awaitCompletion<void>(
+        [&](Completion<void> done) { writeUserDataAsync(token, entries, expected, std::move(done)); });
 }
 
-UserData GameService::operatorKeysToKeep(const UserData& entries) const {
-    UserData keep;
+std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, const UserData& expected) const {
+    std::vector<WriteCondition> conditions;
     for (const auto& [key, value] : entries)
-        if (!rules_.playerMaySet(key, value)) keep.emplace(key, value);
-    return keep;
+        if (!rules_.playerMaySet(key, value)) conditions.push_back({key, value, WriteOutcome::OperatorKeyChanged});
+    for (const auto& [key, value] : expected) conditions.push_back({key, value, WriteOutcome::ExpectedValueChanged});
+    return conditions;
 }
 
 UserData GameService::readUserData(const std::string& token) { return storage_.readUserData(authenticate(token)); }

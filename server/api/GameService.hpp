@@ -52,8 +52,10 @@ public:
     void logout(const std::string& token);
     void updateDisplayNameAsync(const std::string& token, const std::string& name, Completion<void> done);
     void updateDisplayName(const std::string& token, const std::string& name);
-    void writeUserDataAsync(const std::string& token, UserData entries, Completion<void> done);
-    void writeUserData(const std::string& token, const UserData& entries);
+    // With `expected`, only while each of its keys still holds the value given there (a missing
+    // key holds "0"): a value someone else may change between the player's read and this write.
+    void writeUserDataAsync(const std::string& token, UserData entries, const UserData& expected, Completion<void> done);
+    void writeUserData(const std::string& token, const UserData& entries, const UserData& expected = {});
     UserData readUserData(const std::string& token);
     void updateStatisticAsync(const std::string& token, const std::string& name, std::int32_t value,
                               Completion<void> done);
@@ -63,8 +65,9 @@ public:
 
 private:
     PlayerId authenticate(const std::string& token);
-    // The operator keys of a write a player may send only as they stand.
-    UserData operatorKeysToKeep(const UserData& entries) const;
+    // What the write depends on: the operator keys it may send only as they stand, then the
+    // values the player expects.
+    std::vector<WriteCondition> conditionsOf(const UserData& entries, const UserData& expected) const;
 
     Storage& storage_;
     ServiceRules rules_;

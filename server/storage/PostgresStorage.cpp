@@ -233,16 +233,16 @@ void PostgresStorage::setDisplayNameAsync(PlayerId player, std::string name, Com
         std::move(done));
 }
 
-void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, UserData unchanged,
-                                         Completion<WriteOutcome> done) {
+void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
+                                         std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) {
     writes_.submitFor(
         static_cast<std::size_t>(player), WriteOutcome::Written,
         [id = std::to_string(player), json = nlohmann::json(entries).dump(), maxKeys,
-         unchanged = std::move(unchanged)](PostgresConnection& connection, WriteOutcome& outcome) {
+         conditions = std::move(conditions)](PostgresConnection& connection, WriteOutcome& outcome) {
             connection.run("lock_player", {id});
-            for (const auto& [key, expected] : unchanged)
-                if (storedValue(connection, id, key).value_or("0") != expected) {
-                    outcome = WriteOutcome::OperatorKeyChanged;
+            for (const WriteCondition& condition : conditions)
+                if (storedValue(connection, id, condition.key).value_or("0") != condition.value) {
+                    outcome = condition.otherwise;
                     return false;
                 }
             connection.run("write_user_data", {id, json});

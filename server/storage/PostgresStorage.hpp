@@ -29,7 +29,7 @@ public:
     std::vector<PlayerSummary> players(PlayerId after, int count) override;
     std::string displayName(PlayerId player) override;
     void setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) override;
-    void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, UserData unchanged,
+    void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, std::vector<WriteCondition> conditions,
                             Completion<WriteOutcome> done) override;
     std::string updateUserValue(PlayerId player, const std::string& key,
                                 const std::function<std::string(const std::string&)>& change) override;

@@ -204,15 +204,15 @@ void SqliteStorage::setDisplayNameAsync(PlayerId player, std::string name, Compl
         std::move(done));
 }
 
-void SqliteStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, UserData unchanged,
-                                       Completion<WriteOutcome> done) {
+void SqliteStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
+                                       std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) {
     writes_.submitFor(
         static_cast<std::size_t>(player), WriteOutcome::Written,
-        [player, entries = std::move(entries), maxKeys, unchanged = std::move(unchanged)](SqliteConnection& connection,
-                                                                                          WriteOutcome& outcome) {
-            for (const auto& [key, expected] : unchanged)
-                if (storedValue(connection, player, key).value_or("0") != expected) {
-                    outcome = WriteOutcome::OperatorKeyChanged;
+        [player, entries = std::move(entries), maxKeys, conditions = std::move(conditions)](SqliteConnection& connection,
+                                                                                            WriteOutcome& outcome) {
+            for (const WriteCondition& condition : conditions)
+                if (storedValue(connection, player, condition.key).value_or("0") != condition.value) {
+                    outcome = condition.otherwise;
                     return false;
                 }
             for (const auto& [key, value] : entries) setValue(connection, player, key, value);

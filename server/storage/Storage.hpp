@@ -35,7 +35,15 @@ struct PoolUse {
     std::size_t limit = 0;
 };
 
-enum class WriteOutcome { Written, TooManyKeys, OperatorKeyChanged };
+enum class WriteOutcome { Written, TooManyKeys, OperatorKeyChanged, ExpectedValueChanged };
+
+// A value a user-data write depends on: nothing is written unless `key` holds `value` (a missing
+// key holds "0"), and the write's outcome is then `otherwise`.
+struct WriteCondition {
+    std::string key;
+    std::string value;
+    WriteOutcome otherwise;
+};
 
 // A session a login opens: kept by its token's digest, ended at expiresAt (Unix seconds).
 // Opening it drops the sessions expired by now and the player's oldest beyond maxSessions.
@@ -90,13 +98,14 @@ public:
         return awaitCompletion<bool>([&](Completion<bool> done) { setDisplayNameAsync(player, name, std::move(done)); });
     }
     // Sets the given keys and leaves the others. Nothing is written when the player would then
-    // hold more than maxKeys keys, or when a key of `unchanged` holds another value than the one
-    // given there (a missing key holds "0").
-    virtual void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, UserData unchanged,
-                                    Completion<WriteOutcome> done) = 0;
-    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys, const UserData& unchanged) {
+    // hold more than maxKeys keys, or when a condition does not hold (its outcome then, the
+    // first one in order).
+    virtual void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
+                                    std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) = 0;
+    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                               const std::vector<WriteCondition>& conditions) {
         return awaitCompletion<WriteOutcome>([&](Completion<WriteOutcome> done) {
-            writeUserDataAsync(player, entries, maxKeys, unchanged, std::move(done));
+            writeUserDataAsync(player, entries, maxKeys, conditions, std::move(done));
         });
     }
     // Replaces one value by change(current value, "" when missing) in one transaction; the new
