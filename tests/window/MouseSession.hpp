@@ -40,7 +40,7 @@ private:
     std::string x(const std::string& command) const;
 
     std::filesystem::path dataDir_;
-    int display_ = 0;
+    int display_ = -1;
     pid_t server_ = -1;
     pid_t game_ = -1;
     unsigned long window_ = 0;
