@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "server/storage/StorageError.hpp"
 
 namespace server {
@@ -10,6 +12,7 @@ namespace {
 // Another process on the same file (a second server, the game's own copy) holds the write lock
 // only for one short transaction; waiting for it beats failing the request.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyRetryMs = 5;
 
 }  // namespace
 
@@ -28,8 +31,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(fi
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // WAL lets readers run beside the one writer; FULL syncs every commit, so an answered write
-    // survives the process being killed and the machine losing power.
-    execute("PRAGMA journal_mode = WAL");
+    // survives the process being killed and the machine losing power. Connections switching a new
+    // file at once can each hold the lock the other waits for: SQLite then answers "database is
+    // locked" at once rather than wait in the busy handler, so the switch is tried again.
+    execute("PRAGMA journal_mode = WAL", std::chrono::milliseconds(kBusyTimeoutMs));
     execute("PRAGMA synchronous = FULL");
     execute("PRAGMA foreign_keys = ON");
 }
@@ -38,12 +43,19 @@ SqliteConnection::~SqliteConnection() {
     statements_.clear();
 }
 
-void SqliteConnection::execute(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
+void SqliteConnection::execute(const char* sql) { execute(sql, std::chrono::milliseconds::zero()); }
+
+void SqliteConnection::execute(const char* sql, std::chrono::milliseconds busyRetries) {
+    const auto deadline = std::chrono::steady_clock::now() + busyRetries;
+    while (true) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) return;
         const std::string text = message ? message : sqlite3_errmsg(db_.get());
         sqlite3_free(message);
-        throw StorageError("SQLite file " + file_.string() + ": " + text);
+        if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+            throw StorageError("SQLite file " + file_.string() + ": " + text);
+        sqlite3_sleep(kBusyRetryMs);
     }
 }
 
