@@ -11,8 +11,6 @@
 #include <algorithm>
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,13 +21,9 @@ namespace fs = std::filesystem;
 
 void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000))); }
 
-// `keepOpen` (if any) is a descriptor the program is given across exec; every other one of ours
-// is closed there.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log,
-            int keepOpen = -1) {
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
-    if (keepOpen >= 0) fcntl(keepOpen, F_SETFD, 0);
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     unsetenv("SDL_VIDEODRIVER");
     if (FILE* out = std::fopen(log.c_str(), "a")) {
@@ -49,28 +43,6 @@ void end(pid_t& pid, int signal) {
     int status = 0;
     waitpid(pid, &status, 0);
     pid = -1;
-}
-
-// Starts Xvfb on a display it picks itself; it writes the number to the pipe once it takes
-// connections, so parallel tests never share a display nor wait on a guess. -1 if it never does.
-int startXvfb(pid_t& server, const fs::path& log) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
-    server = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {},
-                   log, ends[1]);
-    close(ends[1]);
-    std::string number;
-    // Generous: on a loaded two-core machine a server can take seconds to come up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    char c = 0;
-    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{ends[0], POLLIN, 0};
-        if (poll(&ready, 1, 100) <= 0) continue;
-        if (read(ends[0], &c, 1) != 1) break;  // Xvfb ended without naming a display
-        number += c;
-    }
-    close(ends[0]);
-    return number.find('\n') == std::string::npos ? -1 : std::atoi(number.c_str());
 }
 
 }  // namespace
@@ -96,10 +68,14 @@ std::string MouseSession::x(const std::string& command) const {
 }
 
 MouseSession::MouseSession(const fs::path& dataDir, const std::string& scene) : dataDir_(dataDir) {
-    display_ = startXvfb(server_, dataDir / "xvfb.log");
-    if (display_ < 0) return;
+    // Each test program starts its search at its own number, so parallel runs do not race.
+    display_ = 200 + getpid() % 3000;
+    while (fs::exists("/tmp/.X" + std::to_string(display_) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)))
+        ++display_;
     const std::string d = ":" + std::to_string(display_);
+    server_ = spawn({"Xvfb", d, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {}, dataDir / "xvfb.log");
     // Generous waits: on a loaded two-core machine a sanitizer build takes seconds to open its window.
+    for (int i = 0; i < 200 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)); ++i) sleepFor(0.05);
     game_ = spawn({POKOTAMA_GAME_BINARY, "--data", dataDir.string(), "--content", std::string(POKOTAMA_SOURCE_DIR) + "/content",
                    "--assets", std::string(POKOTAMA_BINARY_DIR) + "/assets", "--scene", scene},
                   {"DISPLAY=" + d, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dataDir / "game.log");

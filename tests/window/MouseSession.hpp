@@ -43,7 +43,7 @@ private:
     std::string x(const std::string& command) const;
 
     std::filesystem::path dataDir_;
-    int display_ = -1;
+    int display_ = 0;
     pid_t server_ = -1;
     pid_t game_ = -1;
     unsigned long window_ = 0;
