@@ -28,7 +28,7 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // what the scene shows after `frames` frames. Returns the exit status. The X and D-Bus client
 // libraries that SDL loads and unloads leave allocations the leak checker cannot place, so it is
 // off for the child; the in-process tests here check the window code's own memory.
-int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log) {
+int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log, const std::string& flags = "") {
     const fs::path data = png.parent_path() / "data";
     // Tests run side by side: each starts its search for a free display at its own number, so
     // two xvfb-run calls do not race for the same one.
@@ -36,7 +36,7 @@ int runGame(const std::string& scene, int frames, const fs::path& png, const fs:
     const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
                             " -s '-screen 0 1920x1080x24' " + quoted(POKOTAMA_GAME_BINARY) +
                             " --data " + quoted(data) + " --content " + quoted(kSource / "content") + " --assets " +
-                            quoted(kBinary / "assets") + " --scene " + scene + " --frames " + std::to_string(frames) +
+                            quoted(kBinary / "assets") + flags + " --scene " + scene + " --frames " + std::to_string(frames) +
                             " --screenshot " + quoted(png) + " >" + quoted(log) + " 2>&1";
     return std::system(cmd.c_str());
 }
@@ -161,6 +161,25 @@ TEST(GameBinary, ScreensShowTheirPartsWhereTheyBelong) {
     }
 }
 
+// `--dev` puts the development overlay's red DEBUG button in the top right corner of a scene that
+// has none of its own there; without it the corner keeps the scene's own picture.
+TEST(GameBinary, DevShowsTheDebugButtonOverTheScene) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = window_tests::testFolder();
+    for (const bool dev : {true, false}) {
+        SCOPED_TRACE(dev ? "--dev" : "without --dev");
+        const std::string name = dev ? "dev" : "plain";
+        const fs::path png = dir / (name + ".png"), log = dir / (name + ".log");
+        ASSERT_EQ(runGame("StageSelectScene", 60, png, log, dev ? " --dev" : ""), 0) << "see " << log;
+        const Picture pic(png);
+        ASSERT_TRUE(pic.loaded()) << IMG_GetError();
+        // Beside the label of the 160 × 60 button centred 90 from the right, 40 from the top.
+        const Rgb corner = pic.atReference(1920 - 150, 1080 - 40);
+        EXPECT_EQ(corner.r > 150 && corner.g < 90 && corner.b < 90, dev)
+            << "got (" << corner.r << ", " << corner.g << ", " << corner.b << ")";
+    }
+}
+
 std::vector<std::string> sceneNames() {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(kSource / "content" / "scenes"))
@@ -219,10 +238,25 @@ TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
         EXPECT_TRUE(nearColour(p.at(640, 300), cream));
     }
     {
+        const Picture p = screen("bonus");  // the first-time bonus: its panel, ribbon, button and six "×2"
+        EXPECT_TRUE(nearColour(p.at(640, 300), cream));
+        EXPECT_TRUE(nearColour(p.at(640, 150), {248, 104, 108}));
+        EXPECT_TRUE(nearColour(p.at(640, 520), pink));
+        EXPECT_GT(p.count({242, 140, 13}, 340, 395, 940, 435, 40), 300);
+    }
+    {
         const Picture p = screen("title");  // the pink start button, the sky, no popup
         EXPECT_TRUE(nearColour(p.at(680, 487), pink));
         EXPECT_TRUE(nearColour(p.at(100, 100), {120, 195, 249}));
         EXPECT_GT(p.count(white, 560, 450, 800, 520), 400);  // its label
+        EXPECT_TRUE(nearColour(p.at(1213, 60), {63, 142, 240})) << "the options gear";
+    }
+    {
+        const Picture select = screen("stage-select"), options = screen("options");
+        EXPECT_TRUE(nearColour(select.at(480, 45), {63, 142, 240})) << "the options gear";
+        // Its popup: the ribbon and the status panel over the map.
+        EXPECT_TRUE(nearColour(options.at(640, 60), {245, 96, 102}));
+        EXPECT_TRUE(nearColour(options.at(300, 250), cream));
     }
     {
         const Picture chosen = screen("stage-chosen"), before = screen("stage-select");
@@ -238,9 +272,11 @@ TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
         EXPECT_TRUE(nearColour(p.at(560, 100), ribbon));
     }
     {
-        const Picture p = screen("not-held");  // the notice replaces the item select
-        EXPECT_TRUE(nearColour(p.at(640, 300), cream));
-        EXPECT_FALSE(nearColour(p.at(300, 200), cream));
+        // The bonus's items are held: the equipment item taken shows its red frame.
+        const Picture chosen = screen("item-chosen"), before = screen("item-select");
+        const Rgb frame{239, 0, 0};
+        EXPECT_GT(chosen.count(frame, 580, 232, 700, 352, 30), 1500);
+        EXPECT_EQ(before.count(frame, 580, 232, 700, 352, 30), 0);
     }
     {
         const Picture p = screen("short-anime");  // the stage caption on its band at the top
