@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -149,6 +150,49 @@ TEST_F(SdlRendererTest, WorldThenInterfaceInsideTheLetterbox) {
         }
     EXPECT_GT(black, 100);
     EXPECT_GT(red, 100);
+    SDL_FreeSurface(s);
+}
+
+// A picture larger than the screen and turned goes as triangles; SDL's software renderer (the
+// one on the dummy driver) overflowed on triangles this large and read outside the texture.
+TEST_F(SdlRendererTest, ATurnedPictureLargerThanTheScreenCoversIt) {
+    t.scene("S", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
+        {"name": "Sky", "rotation": 10, "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:stages/stage3_sky", "size": [12, 7], "pivot": [0.5, 0.5]}]}]})");
+    SDL_Surface* s = shoot();
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    for (const auto& [x, y] : {std::pair{960.0f, 540.0f}, {60.0f, 60.0f}, {1860.0f, 60.0f}, {60.0f, 1020.0f}, {1860.0f, 1020.0f}})
+        EXPECT_FALSE(near(at(s, x, y), {0x20, 0xC0, 0x40}, 30)) << "the sky is missing at (" << x << ", " << y << ")";
+    SDL_FreeSurface(s);
+}
+
+// Mirrored pictures: the logo as it is, mirrored left to right beside it and upside down below it.
+TEST_F(SdlRendererTest, MirroredPicturesAreTheirMirrorImages) {
+    t.scene("S", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
+        {"name": "Plain", "position": [-2.5, 1.3], "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5]}]},
+        {"name": "LeftRight", "position": [2.5, 1.3], "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5], "flipX": true}]},
+        {"name": "UpsideDown", "position": [-2.5, -1.3], "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5], "flipY": true}]}]})");
+    SDL_Surface* s = shoot();
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    // Reference pixels: 200 a unit from the middle of the screen.
+    const float plainX = 960 - 500, rightX = 960 + 500, topY = 540 + 260, bottomY = 540 - 260;
+    int samples = 0, leftRight = 0, upsideDown = 0, selfMirrored = 0;
+    for (float dx = -340; dx <= 340; dx += 20)
+        for (float dy = -140; dy <= 140; dy += 20) {
+            const Rgb plain = at(s, plainX + dx, topY + dy);
+            ++samples;
+            leftRight += near(at(s, rightX - dx, topY + dy), plain, 24);
+            upsideDown += near(at(s, plainX + dx, bottomY - dy), plain, 24);
+            selfMirrored += near(at(s, plainX - dx, topY + dy), plain, 24);
+        }
+    EXPECT_GE(leftRight, samples * 95 / 100) << leftRight << " of " << samples;
+    EXPECT_GE(upsideDown, samples * 95 / 100) << upsideDown << " of " << samples;
+    EXPECT_LT(selfMirrored, samples * 80 / 100) << "the logo is too even to show a mirror";
     SDL_FreeSurface(s);
 }
 
