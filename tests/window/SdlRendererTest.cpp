@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/sdl/SpriteTextures.hpp"
 #include "platform/sdl/TextRenderer.hpp"
+#include "platform/engine/ui/Text.hpp"
 #include "support/TestWorld.hpp"
 #include "window/TestFolder.hpp"
 
@@ -194,6 +195,29 @@ TEST_F(SdlRendererTest, MirroredPicturesAreTheirMirrorImages) {
     EXPECT_GE(upsideDown, samples * 95 / 100) << upsideDown << " of " << samples;
     EXPECT_LT(selfMirrored, samples * 80 / 100) << "the logo is too even to show a mirror";
     SDL_FreeSurface(s);
+}
+
+// A clock drawn with a new text every frame keeps only its last half second of rendered strings;
+// a text that stays the same keeps its one.
+TEST_F(SdlRendererTest, AClockKeepsOnlyItsRecentStrings) {
+    t.scene("S", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Clock", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [100, 100], "sizeDelta": [600, 100]},
+            {"type": "Text", "text": "0", "fontSize": 60, "color": "#000000"}]},
+          {"name": "Title", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [100, 300], "sizeDelta": [600, 100]},
+            {"type": "Text", "text": "スコア", "fontSize": 60, "color": "#000000"}]}]}]})");
+    auto& clock = t.component<engine::Text>("Canvas/Clock");
+    for (int frame = 1; frame <= 300; ++frame) {
+        clock.setText(std::to_string(frame));
+        t.frames(1);
+    }
+    // 30 to 60 frames of the clock (the sweep runs every half second), and the title.
+    EXPECT_GE(texts->renderedStrings(), 20u);
+    EXPECT_LE(texts->renderedStrings(), 62u);
 }
 
 }  // namespace
