@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.hpp"
 
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -15,9 +16,11 @@ SdlWindow::SdlWindow(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // The software renderer's frames go straight to the window system, not through an OpenGL
-    // texture that SDL would otherwise make for them (and load a GL driver for).
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // On X11 the software renderer's frames go straight to the X server, not through an OpenGL
+    // texture that SDL would otherwise make for them (and load a GL driver for). Other window
+    // systems may have no other way.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
