@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -73,14 +74,15 @@ TEST(QuadMesh, WithoutTheLimitAQuadIsItsTwoTriangles) {
     EXPECT_NEAR(triangleArea(mesh, 0) + triangleArea(mesh, 3), 1300.0 * 700, 1);
 }
 
-struct LargeCase {
+struct NamedQuad {
     const char* name;
     QuadMesh::Quad quad;
 };
 
-void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NamedQuad& c, std::ostream* os) { *os << c.name; }
+std::string nameOf(const testing::TestParamInfo<NamedQuad>& info) { return info.param.name; }
 
-class QuadMeshLarge : public testing::TestWithParam<LargeCase> {};
+class QuadMeshLarge : public testing::TestWithParam<NamedQuad> {};
 
 // Each triangle stays inside the rasteriser's 32 bits, and those drawn cover the visible part of
 // the quad without a gap.
@@ -105,12 +107,12 @@ TEST_P(QuadMeshLarge, EveryTriangleFitsTheSoftwareRasteriser) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quads, QuadMeshLarge,
-    testing::Values(LargeCase{"FullScreenSky", box(0, 0, 1280, 720, {1076, 540})},
-                    LargeCase{"WiderThanTheScreen", box(-300, -100, 1900, 900, {2048, 1024})},
-                    LargeCase{"Turned", turned(box(-200, -200, 1700, 1100, {1076, 540}), 12)},
-                    LargeCase{"ZoomedFarIn", box(-50000, -40000, 100000, 80000, {1076, 540})},
-                    LargeCase{"UntexturedOverlay", box(-20000, -20000, 40000, 40000, {0, 0})}),
-    [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
+    testing::Values(NamedQuad{"FullScreenSky", box(0, 0, 1280, 720, {1076, 540})},
+                    NamedQuad{"WiderThanTheScreen", box(-300, -100, 1900, 900, {2048, 1024})},
+                    NamedQuad{"Turned", turned(box(-200, -200, 1700, 1100, {1076, 540}), 12)},
+                    NamedQuad{"ZoomedFarIn", box(-50000, -40000, 100000, 80000, {1076, 540})},
+                    NamedQuad{"UntexturedOverlay", box(-20000, -20000, 40000, 40000, {0, 0})}),
+    nameOf);
 
 TEST(QuadMesh, SmallQuadsStayWhole) {
     QuadMesh mesh;
@@ -142,14 +144,7 @@ TEST(QuadMesh, HundredsOfScreensWide) {
     EXPECT_EQ(mesh.indices().size(), 6u);
 }
 
-struct NothingCase {
-    const char* name;
-    QuadMesh::Quad quad;
-};
-
-void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.name; }
-
-class QuadMeshNothing : public testing::TestWithParam<NothingCase> {};
+class QuadMeshNothing : public testing::TestWithParam<NamedQuad> {};
 
 TEST_P(QuadMeshNothing, GivesNoTriangle) {
     for (const bool small : {false, true}) {
@@ -169,10 +164,10 @@ QuadMesh::Quad withCorner(QuadMesh::Quad q, float x) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quads, QuadMeshNothing,
-    testing::Values(NothingCase{"NotANumber", withCorner(box(0, 0, 100, 100, {64, 64}), std::nanf(""))},
-                    NothingCase{"Infinite", withCorner(box(0, 0, 100, 100, {64, 64}), std::numeric_limits<float>::infinity())},
-                    NothingCase{"LeftOfTheScreen", box(-500, 0, 400, 400, {64, 64})},
-                    NothingCase{"BelowTheScreen", box(0, 800, 400, 400, {64, 64})}),
-    [](const testing::TestParamInfo<NothingCase>& info) { return info.param.name; });
+    testing::Values(NamedQuad{"NotANumber", withCorner(box(0, 0, 100, 100, {64, 64}), std::nanf(""))},
+                    NamedQuad{"Infinite", withCorner(box(0, 0, 100, 100, {64, 64}), std::numeric_limits<float>::infinity())},
+                    NamedQuad{"LeftOfTheScreen", box(-500, 0, 400, 400, {64, 64})},
+                    NamedQuad{"BelowTheScreen", box(0, 800, 400, 400, {64, 64})}),
+    nameOf);
 
 }  // namespace
