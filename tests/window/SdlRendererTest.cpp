@@ -180,20 +180,27 @@ TEST_F(SdlRendererTest, MirroredPicturesAreTheirMirrorImages) {
           {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5], "flipY": true}]}]})");
     SDL_Surface* s = shoot();
     ASSERT_NE(s, nullptr) << IMG_GetError();
-    // Reference pixels: 200 a unit from the middle of the screen.
-    const float plainX = 960 - 500, rightX = 960 + 500, topY = 540 + 260, bottomY = 540 - 260;
-    int samples = 0, leftRight = 0, upsideDown = 0, selfMirrored = 0;
-    for (float dx = -340; dx <= 340; dx += 20)
-        for (float dy = -140; dy <= 140; dy += 20) {
-            const Rgb plain = at(s, plainX + dx, topY + dy);
+    // In the half-size capture each logo is 360 × 160 pixels: the plain one from (50, 60), the
+    // one mirrored left to right from (550, 60), the upside-down one from (50, 320).
+    auto px = [s](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    // SDL's software renderer sets a copy mirrored left to right one pixel to the left.
+    auto shows = [&px](Rgb want, int x, int y) { return near(px(x, y), want, 24) || near(px(x - 1, y), want, 24); };
+    int samples = 0, leftRight = 0, upsideDown = 0, unlikeItsMirror = 0;
+    for (int j = 0; j < 160; j += 3)
+        for (int i = 0; i < 360; i += 3) {
+            const Rgb plain = px(50 + i, 60 + j);
             ++samples;
-            leftRight += near(at(s, rightX - dx, topY + dy), plain, 24);
-            upsideDown += near(at(s, plainX + dx, bottomY - dy), plain, 24);
-            selfMirrored += near(at(s, plainX - dx, topY + dy), plain, 24);
+            leftRight += shows(plain, 550 + 359 - i, 60 + j);
+            upsideDown += shows(plain, 50 + i, 320 + 159 - j);
+            unlikeItsMirror += !shows(plain, 50 + 359 - i, 60 + j);
         }
-    EXPECT_GE(leftRight, samples * 95 / 100) << leftRight << " of " << samples;
-    EXPECT_GE(upsideDown, samples * 95 / 100) << upsideDown << " of " << samples;
-    EXPECT_LT(selfMirrored, samples * 80 / 100) << "the logo is too even to show a mirror";
+    EXPECT_GE(leftRight, samples * 98 / 100) << leftRight << " of " << samples;
+    EXPECT_GE(upsideDown, samples * 98 / 100) << upsideDown << " of " << samples;
+    // The two eggs of the logo differ, so a picture not mirrored would fail the first count.
+    EXPECT_GT(unlikeItsMirror, samples / 10) << unlikeItsMirror << " of " << samples;
     SDL_FreeSurface(s);
 }
 
