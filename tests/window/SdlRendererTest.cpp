@@ -7,13 +7,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/Transform.hpp"
+#include "platform/engine/ui/Text.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlScreenCapture.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/sdl/SpriteTextures.hpp"
 #include "platform/sdl/TextRenderer.hpp"
-#include "platform/engine/ui/Text.hpp"
 #include "support/TestWorld.hpp"
 #include "window/TestFolder.hpp"
 
@@ -154,18 +157,42 @@ TEST_F(SdlRendererTest, WorldThenInterfaceInsideTheLetterbox) {
     SDL_FreeSurface(s);
 }
 
-// A picture larger than the screen and turned goes as triangles; SDL's software renderer (the
-// one on the dummy driver) overflowed on triangles this large and read outside the texture.
-TEST_F(SdlRendererTest, ATurnedPictureLargerThanTheScreenCoversIt) {
-    t.scene("S", R"({"objects": [
-        {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
-        {"name": "Sky", "rotation": 10, "components": [
-          {"type": "SpriteRenderer", "sprite": "sprite:stages/stage3_sky", "size": [12, 7], "pivot": [0.5, 0.5]}]}]})");
-    SDL_Surface* s = shoot();
-    ASSERT_NE(s, nullptr) << IMG_GetError();
-    for (const auto& [x, y] : {std::pair{960.0f, 540.0f}, {60.0f, 60.0f}, {1860.0f, 60.0f}, {60.0f, 1020.0f}, {1860.0f, 1020.0f}})
-        EXPECT_FALSE(near(at(s, x, y), {0x20, 0xC0, 0x40}, 30)) << "the sky is missing at (" << x << ", " << y << ")";
-    SDL_FreeSurface(s);
+// A turned picture goes as triangles. SDL's software renderer (the one on the dummy driver)
+// overflowed on triangles about the screen's size and read outside the texture: the sky turned a
+// hundredth of a degree crashed the game's opening in a window of this size. Turned that little,
+// it must look as it does upright (drawn as a copy).
+TEST_F(SdlRendererTest, ATurnedPictureAsLargeAsTheScreenShowsItsPicture) {
+    auto sky = [this](float degrees, engine::Vec2 size) {
+        t.scene("S", R"({"objects": [
+            {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
+            {"name": "Sky", "components": [
+              {"type": "SpriteRenderer", "sprite": "sprite:stages/stage3_sky", "pivot": [0.5, 0.5]}]}]})");
+        t.object("Sky").transform().setLocalRotation(degrees);
+        t.component<engine::SpriteRenderer>("Sky").size = size;
+        return shoot();
+    };
+    SDL_Surface* upright = sky(0, {9.6f, 5.4f});
+    SDL_Surface* turned = sky(0.01f, {9.6f, 5.4f});
+    ASSERT_NE(upright, nullptr) << IMG_GetError();
+    ASSERT_NE(turned, nullptr) << IMG_GetError();
+    int samples = 0, same = 0;
+    for (float y = 20; y < 1080; y += 40)
+        for (float x = 20; x < 1920; x += 40) {
+            ++samples;
+            same += near(at(turned, x, y), at(upright, x, y), 12);
+        }
+    EXPECT_GE(same, samples * 99 / 100) << same << " of " << samples;
+    SDL_FreeSurface(upright);
+    SDL_FreeSurface(turned);
+
+    // Turned further and larger than the screen, in cells: no gap between them.
+    SDL_Surface* large = sky(10, {12, 7});
+    ASSERT_NE(large, nullptr) << IMG_GetError();
+    int background = 0;
+    for (float y = 20; y < 1080; y += 40)
+        for (float x = 20; x < 1920; x += 40) background += near(at(large, x, y), {0x20, 0xC0, 0x40}, 30);
+    EXPECT_EQ(background, 0);
+    SDL_FreeSurface(large);
 }
 
 // Mirrored pictures: the logo as it is, mirrored left to right beside it and upside down below it.
