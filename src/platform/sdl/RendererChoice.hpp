@@ -5,10 +5,10 @@
 namespace engine {
 
 // Which of SDL's 2D renderers the window takes. Where a machine has no graphics device, OpenGL
-// is Mesa's software rasteriser, whose context and shaders cost a quarter of a second at start
-// and megabytes of private memory, to draw no faster than SDL's own software renderer; so
-// `Auto` takes the software renderer there. SDL_RENDER_DRIVER, when set, names the driver
-// instead of `Auto`.
+// is Mesa's software rasteriser, whose context and shaders cost a fifth of a second at start
+// and about 30 MB of private memory, to draw this game's frames about as fast as SDL's own
+// software renderer; so `Auto` takes the software renderer there. SDL_RENDER_DRIVER, when set,
+// names the driver instead of `Auto`.
 class RendererChoice {
 public:
     enum class Kind { Auto, Software, Accelerated };
