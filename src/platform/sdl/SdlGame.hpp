@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/GameConfig.hpp"
+#include "platform/engine/GameConfig.hpp"
 #include "platform/sdl/RendererChoice.hpp"
 
 namespace engine {
@@ -68,7 +68,6 @@ private:
     struct Parts;
     void startScene();
     void pollEvents();
-    void runBackButton();
     int runWindow();
     int runScreenshot();
     void pollQuitOnly();
