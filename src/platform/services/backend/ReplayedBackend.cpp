@@ -107,6 +107,11 @@ void ReplayedBackend::writeUserData(const UserData&, std::function<void()> onSuc
     answer("writeUserData", done(std::move(onSuccess)), std::move(onError));
 }
 
+void ReplayedBackend::writeUserDataIf(const UserData&, const UserData&, std::function<void()> onSuccess,
+                                      ErrorCallback onError) {
+    answer("writeUserData", done(std::move(onSuccess)), std::move(onError));
+}
+
 void ReplayedBackend::readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) {
     answer("readUserData", reading(std::move(onSuccess), &BackendAnswer::userData), std::move(onError));
 }
