@@ -71,10 +71,9 @@ void RecordingBackend::writeUserData(const UserData& entries, std::function<void
     inner_.writeUserData(entries, notingDone(t, std::move(onSuccess)), noting(t, std::move(onError)));
 }
 
-// Answered like a plain write, so it is kept and replayed as one.
 void RecordingBackend::writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
                                        ErrorCallback onError) {
-    auto t = ticket("writeUserData");
+    auto t = ticket("writeUserData");  // recorded as the write it is, answered in the same frame
     inner_.writeUserDataIf(expected, entries, notingDone(t, std::move(onSuccess)), noting(t, std::move(onError)));
 }
 

@@ -107,10 +107,9 @@ void ReplayedBackend::writeUserData(const UserData&, std::function<void()> onSuc
     answer("writeUserData", done(std::move(onSuccess)), std::move(onError));
 }
 
-// Recorded as a plain write, and answered as one.
-void ReplayedBackend::writeUserDataIf(const UserData&, const UserData& entries, std::function<void()> onSuccess,
+void ReplayedBackend::writeUserDataIf(const UserData&, const UserData&, std::function<void()> onSuccess,
                                       ErrorCallback onError) {
-    writeUserData(entries, std::move(onSuccess), std::move(onError));
+    answer("writeUserData", done(std::move(onSuccess)), std::move(onError));
 }
 
 void ReplayedBackend::readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) {
