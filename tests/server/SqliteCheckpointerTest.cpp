@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 std::int64_t playersInFileAlone(const fs::path& file, const fs::path& copy) {
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     server::SqliteConnection connection(copy);
+    // Until the first copy-back the file does not even hold the schema.
+    auto table = connection.statement("SELECT COUNT(*) FROM sqlite_master WHERE name = 'players'");
+    if (!table.step() || table.integer(0) == 0) return 0;
     auto count = connection.statement("SELECT COUNT(*) FROM players");
     return count.step() ? count.integer(0) : -1;
 }
