@@ -28,6 +28,10 @@ void PP::update() {
     if (engine::Camera* camera = gameObject().get<engine::Camera>()) camera->effects.displacement = _EffectMaterial["_Magnitude"];
 }
 
+void PP::onDisable() {
+    if (engine::Camera* camera = gameObject().get<engine::Camera>()) camera->effects.displacement = 0;
+}
+
 // Whichever starts first, the driver or the pass, the ripple begins once both have.
 void PP::EnableDIsplaceAnimatedFlag() {
     _DIsplaceAnimated_Flag = true;

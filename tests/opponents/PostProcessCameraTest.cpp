@@ -84,6 +84,8 @@ TEST(PPTest, TheRippleReachesTheCameraThatDrawsIt) {
     w.seconds(1);
     EXPECT_GT(camera.effects.displacement, 0.002f);
     EXPECT_EQ(camera.effects.displacement, pp._EffectMaterial.at("_Magnitude"));
+    pp.setEnabled(false);
+    EXPECT_EQ(camera.effects.displacement, 0) << "a pass switched off leaves the picture as it is";
 }
 
 }  // namespace

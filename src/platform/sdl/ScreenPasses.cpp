@@ -15,8 +15,8 @@ namespace engine {
 namespace {
 
 constexpr int kSoftShrink = 8;           // the defocused copy is this many times smaller a side
-constexpr int kWarpColumns = 48;         // the warped picture is drawn as a grid this fine
-constexpr int kWarpRows = 27;
+constexpr int kWarpColumns = 48;         // the warped picture is drawn as a grid of cells this many
+constexpr int kWarpRows = 27;            // across and down (finer grids show seams on SDL's software renderer)
 constexpr float kRippleWaves = 3;        // ripple crests across the screen
 constexpr double kRippleSeconds = 2;     // a crest takes this long to pass
 constexpr float kLensBend = 0.5f;        // how far a distortion of 100 bends the corners' radius
@@ -25,8 +25,9 @@ constexpr float kTwoPi = 6.28318530718f;
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); }
 
 // Where on the picture a point of the screen (both 0 … 1, from the top left) takes its colour:
-// bent around the middle by the lens, then moved by the ripple.
-Vec2 sourceOf(Vec2 uv, float ripple, const PostProcessVolume* volume, double seconds) {
+// bent around the middle by the lens, then moved by the ripple, and kept `margin` inside the
+// picture's edges (the middle of its edge pixels), so that no rasteriser reads past them.
+Vec2 sourceOf(Vec2 uv, float ripple, const PostProcessVolume* volume, double seconds, Vec2 margin) {
     if (volume && volume->lensDistortion.intensity != 0) {
         const float bend = volume->lensDistortion.intensity / 100 * kLensBend;
         const float x = uv.x * 2 - 1, y = uv.y * 2 - 1, r2 = x * x + y * y;
@@ -38,7 +39,7 @@ Vec2 sourceOf(Vec2 uv, float ripple, const PostProcessVolume* volume, double sec
         uv = {uv.x + ripple * std::sin(kTwoPi * (uv.y * kRippleWaves + phase)),
               uv.y + ripple * std::sin(kTwoPi * (uv.x * kRippleWaves + phase))};
     }
-    return {clamp01(uv.x), clamp01(uv.y)};
+    return {std::clamp(uv.x, margin.x, 1 - margin.x), std::clamp(uv.y, margin.y, 1 - margin.y)};
 }
 
 bool lensBends(const PostProcessVolume* volume) { return volume && volume->lensDistortion.intensity != 0; }
@@ -127,12 +128,13 @@ void ScreenPasses::warp(const Camera& camera, const PostProcessVolume* volume, c
     SDL_RenderCopyF(renderer_, picture_, nullptr, &dst);
     const float ripple = camera.effects.displacement;
     if (ripple == 0 && !lensBends(volume)) return;
+    const Vec2 margin{0.5f / static_cast<float>(width_), 0.5f / static_cast<float>(height_)};
     std::vector<SDL_Vertex> vertices;
     vertices.reserve((kWarpColumns + 1) * (kWarpRows + 1));
     for (int j = 0; j <= kWarpRows; ++j)
         for (int i = 0; i <= kWarpColumns; ++i) {
             const Vec2 at{static_cast<float>(i) / kWarpColumns, static_cast<float>(j) / kWarpRows};
-            const Vec2 from = sourceOf(at, ripple, volume, seconds);
+            const Vec2 from = sourceOf(at, ripple, volume, seconds, margin);
             vertices.push_back({{screen.x + at.x * screen.w, screen.y + at.y * screen.h}, {255, 255, 255, 255}, {from.x, from.y}});
         }
     std::vector<int> indices;
