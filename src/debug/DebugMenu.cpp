@@ -1,12 +1,26 @@
 #include "debug/DebugMenu.hpp"
 
+#include <filesystem>
+#include <iterator>
+
+#include "battle/BlowStickController.hpp"
 #include "battle/InGameUIManager.hpp"
+#include "battle/IngameInitializer.hpp"
+#include "debug/DebugTestObj.hpp"
+#include "frontend/ItemSelect.hpp"
+#include "platform/engine/ContentLibrary.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/engine/Physics.hpp"
+#include "platform/engine/TimelinePlayer.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/ui/ReferenceScreen.hpp"
+#include "platform/engine/ui/SafeArea.hpp"
+#include "platform/services/backend/Backend.hpp"
 #include "state/NumberText.hpp"
 #include "state/SaveData.hpp"
 #include "state/SaveKeys.hpp"
 #include "state/SceneNames.hpp"
+#include "state/UserDataKeys.hpp"
 
 namespace game {
 namespace {
@@ -14,6 +28,13 @@ namespace {
 // The defeat counters the cheat fills: the ordinary kinds 001–008, the bosses and the DJ.
 constexpr int kCheatDefeats[] = {1, 2, 3, 4, 5, 6, 7, 8, 101, 103, 102, 301};
 constexpr int kCostumes = 8;
+constexpr int kItem6Effects = 3;      // the shooting star, the shield or the gauge boost
+constexpr int kFirstSpecialItem = 4;  // the next sortie's choice: items 4, 5 and 6
+constexpr int kLastSpecialItem = 6;
+// The special-item button carries the battle's cut-in.
+constexpr const char* kCutInButton = "Canvas_InGame/SpecialSlot";
+// Its first text file's name is the build's revision count.
+constexpr const char* kRevisionFolder = "RevisionCount";
 
 void setActive(const engine::Handle& h, bool on) {
     if (engine::GameObject* o = h.get()) o->setActive(on);
@@ -27,6 +48,22 @@ void setText(const engine::ComponentHandle<engine::Text>& h, const std::string& 
 std::optional<std::int32_t> typedNumber(const engine::ComponentHandle<engine::InputField>& field) {
     const engine::InputField* input = field.get();
     return input ? NumberText::decimal(input->text()) : std::nullopt;
+}
+
+// The entry chosen in a list, if the list is there.
+std::optional<int> chosen(const engine::ComponentHandle<engine::Dropdown>& list) {
+    const engine::Dropdown* dropdown = list.get();
+    return dropdown ? std::optional<int>(dropdown->value()) : std::nullopt;
+}
+
+// The first text file's name (without ".txt") in a folder of the content, or nothing.
+std::optional<std::string> firstTextName(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::optional<std::string> first;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".txt" && (!first || entry.path().stem().string() < *first))
+            first = entry.path().stem().string();
+    return first;
 }
 
 }  // namespace
@@ -70,13 +107,37 @@ void DebugMenu::showPanels(bool menu) {
     }
     const std::string& scene = world().activeSceneName();
     const bool battle = scene == kInGameScene || scene == kTutorialScene;
+    timelineHolder_ = {};
+    if (engine::GameObject* holder = scene == kInGameScene ? world().find("IngameInitializer") : nullptr)
+        timelineHolder_ = holder->handle();
     if (engine::Button* restart = _RestartButton.get(); restart && battle) restart->interactable = true;
     setActive(_InGameScenePanel, battle);
     setActive(_OutGameScenePanel, !battle);
 }
 
+void DebugMenu::showUserName() {
+    auto* backend = world().service<services::Backend>();
+    if (!backend) return;
+    auto me = engine::ComponentHandle<DebugMenu>(gameObject().handle(), this);
+    backend->loginWithCustomId(
+        {SaveData::of(world()).userId().get(), false, true},
+        [me](const services::LoginResult& result) {
+            if (DebugMenu* m = me.get(); m && result.displayName) setText(m->_USER_NAME, *result.displayName);
+        },
+        [](const services::BackendError& e) { engine::Log::error("[DebugMenu] ログインに失敗しました\n" + e.report()); });
+}
+
+void DebugMenu::showRevision() {
+    const auto* content = world().service<engine::ContentLibrary>();
+    const auto revision = content ? firstTextName(content->contentDir() / kRevisionFolder) : std::nullopt;
+    if (!revision) engine::Log::warning(std::string("[DebugMenu] no revision file in ") + kRevisionFolder);
+    setText(_BuildVerNumber, "Rev:" + revision.value_or("?") + "β");
+}
+
 void DebugMenu::onOpenDebugButton() {
     showSaveData();
+    showUserName();
+    showRevision();
     world().time().setTimeScale(0);
     setActive(_FLAG_02_ON, SaveData::of(world()).debugMaxShootGage().get() == 1);
     showPanels(true);
@@ -107,6 +168,9 @@ void DebugMenu::onDebugStageClearProgressUpdate() {
     if (!typed) return;
     SaveData::of(world()).clearProgress().set(*typed);
     showSaveData();
+    if (auto* backend = world().service<services::Backend>())
+        backend->writeUserData({{UserDataKeys::clearProgress, std::to_string(*typed)}}, [] {},
+                               [](const services::BackendError& e) { engine::Log::error("[DebugMenu] " + e.report()); });
 }
 
 void DebugMenu::onDebugAllDeleteSaveData() {
@@ -170,8 +234,75 @@ void DebugMenu::LifeDown() {
     if (InGameUIManager* manager = ui()) manager->LifeDown();
 }
 
+void DebugMenu::spawnTestItem(std::int32_t id) {
+    engine::GameObject* o = world().find("DebugTestObj");
+    if (DebugTestObj* spawner = o ? o->get<DebugTestObj>() : nullptr) spawner->spawn(id);
+    else engine::Log::warning("[DebugMenu] no DebugTestObj in this scene");
+    onCloseDebugButton();
+}
+
+// Closed first: the cut-in holds the battle still until its effect lets it go.
+void DebugMenu::ItemTest06() {
+    onCloseDebugButton();
+    engine::GameObject* o = world().findByPath(kCutInButton, false);
+    if (BlowStickController* cutIn = o ? o->get<BlowStickController>() : nullptr) cutIn->onDebugCutinButton();
+    else engine::Log::warning(std::string("[DebugMenu] no cut-in at ") + kCutInButton);
+}
+
+void DebugMenu::OnSpecialItemNumChange() {
+    const auto v = chosen(_SpecialItemDropdown);
+    if (!v) return;
+    if (*v < 0 || *v > kItem6Effects) {
+        engine::Log::warning("[DebugMenu] special item 6 has no effect " + std::to_string(*v - 1));
+        return;
+    }
+    _DEBUGFLAG_SPECIALITEM_ID6 = *v != 0;
+    _SPECIALITEM_ID6_NUM = *v == 0 ? 0 : *v - 1;
+}
+
+void DebugMenu::OnSpecialItemIDChange() {
+    const auto v = chosen(_DropdownSpecialID);
+    if (!v || *v == 0) return;
+    const int item = *v + kFirstSpecialItem - 1;
+    if (item > kLastSpecialItem) {
+        engine::Log::warning("[DebugMenu] no special item " + std::to_string(item));
+        return;
+    }
+    ItemSelect::_Sortie_02 = item;
+}
+
+// The stage's timeline only moves forward to its boss: going back would bring the boss in twice.
+void DebugMenu::onJumpBossBattle() {
+    engine::GameObject* holder = timelineHolder_.get();
+    auto* timeline = holder ? holder->get<engine::TimelinePlayer>() : nullptr;
+    const auto* battle = holder ? holder->get<IngameInitializer>() : nullptr;
+    const float jumps[] = {_BossJumpStage01, _BossJumpStage02, _BossJumpStage03,
+                           _BossJumpStage04, _BossJumpStage05, _BossJumpStage06};
+    const std::int32_t stage = battle ? battle->_StageID : -1;
+    if (!timeline || stage < 0 || stage >= static_cast<std::int32_t>(std::size(jumps))) {
+        engine::Log::warning("[DebugMenu] no stage timeline to jump in");
+        return;
+    }
+    const double at = jumps[stage];
+    if (timeline->time() < at) timeline->setTime(at);
+    timeline->play();
+    onCloseDebugButton();
+}
+
 void DebugMenu::onRestartInGameScene() { world().loadScene(world().activeSceneName()); }
 
 void DebugMenu::onTransitionTutorialScene() { world().loadScene(kTutorialScene); }
+
+void DebugMenu::UpdateSafeArea() {
+    const auto* source = world().service<engine::SafeArea>();
+    const engine::Rect area = source ? source->safeArea() : engine::ReferenceScreen::rect();
+    if (area == lastSafeArea_) return;
+    lastSafeArea_ = area;
+    if (engine::RectTransform* panel = _SafeAreaPanel.get()) {
+        const engine::Vec2 screen = engine::ReferenceScreen::rect().size();
+        panel->anchorMin = {area.min.x / screen.x, area.min.y / screen.y};
+        panel->anchorMax = {area.max.x / screen.x, area.max.y / screen.y};
+    }
+}
 
 }  // namespace game

@@ -2,18 +2,20 @@
 
 #include "battle/DebugBattleInitializer.hpp"
 #include "frontend/ItemSelect.hpp"
+#include "opponents/EneBossSetting.hpp"
 #include "support/GameWorld.hpp"
 
 namespace {
 
 using testing_support::GameWorld;
 
-// The development battle scene of the game's content, with a stand-in boss to choose.
+// The development battle scene of the game's content, with a stand-in boss to choose unless the
+// scene's own bosses are asked for.
 struct DebugBattle : GameWorld {
-    DebugBattle() {
+    explicit DebugBattle(bool ownBosses = false) {
         content.addTemplate("test/Boss", R"({"name": "TestBoss", "tag": "Ene101_Medamaya"})");
         world.loadSceneNow("DebugBattleScene");
-        driver()._BossEnemy = {{"test/Boss"}};
+        if (!ownBosses) driver()._BossEnemy = {{"test/Boss"}};
         seconds(0.25);
         frames(1);
     }
@@ -31,7 +33,7 @@ TEST(DebugBattle, ThePanelFreezesTheSceneAfterAQuarterSecond) {
     DebugBattle w;
     EXPECT_TRUE(w.shown(""));
     EXPECT_EQ(w.world.time().timeScale(), 0.0f);
-    EXPECT_EQ(w.component<engine::Text>("SelectPanel/TimeCount").text(), "00:00:00");
+    EXPECT_EQ(w.component<engine::Text>("Canvas_InGame/Time/Value").text(), "00:00:00");
     EXPECT_EQ(w.store.getInt("GameScoreResetKey"), 0);
     EXPECT_TRUE(w.store.hasKey("GameScoreResetKey"));
 }
@@ -83,6 +85,36 @@ TEST(DebugBattle, TheSceneStartsAgainAfterTheFight) {
     w.seconds(0.1);
     EXPECT_EQ(w.world.activeSceneName(), "DebugBattleScene");
     EXPECT_EQ(w.world.findWithTag("Ene101_Medamaya"), nullptr);  // the scene was built afresh
+}
+
+// Each of the scene's bosses can be chosen, and its fall ends the fight: the scene starts again.
+TEST(DebugBattle, EachOfTheThreeBossesFightsAndItsFallRestartsTheScene) {
+    const char* bosses[] = {"Ene101_Medamaya", "Ene102_Princess", "Ene103_Carbonara"};
+    for (int b = 0; b < 3; ++b) {
+        for (const bool defeated : {false, true}) {
+            SCOPED_TRACE(std::string(bosses[b]) + (defeated ? " defeated" : " standing"));
+            DebugBattle w(true);
+            w.enter(std::to_string(b).c_str(), "0", "0");
+            engine::GameObject* boss = w.world.findWithTag(bosses[b]);
+            ASSERT_NE(boss, nullptr);
+            for (const char* other : bosses) {
+                if (other != bosses[b]) {
+                    EXPECT_EQ(w.world.findWithTag(other), nullptr) << other;
+                }
+            }
+            w.world.createObject("Marker");  // belongs to this run of the scene only
+            w.seconds(1);
+            auto* setting = boss->get<game::EneBossSetting>();
+            for (int blow = 0; defeated && !setting->defeated() && blow < 100; ++blow) {
+                setting->CutinDamage();
+                w.frames(1);
+            }
+            ASSERT_EQ(setting->defeated(), defeated);
+            w.seconds(20);
+            EXPECT_EQ(w.world.findByPath("Marker") == nullptr, defeated);
+            EXPECT_EQ(w.world.activeSceneName(), "DebugBattleScene");
+        }
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // what the scene shows after `frames` frames. Returns the exit status. The X and D-Bus client
 // libraries that SDL loads and unloads leave allocations the leak checker cannot place, so it is
 // off for the child; the in-process tests here check the window code's own memory.
-int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log) {
+int runGame(const std::string& scene, int frames, const fs::path& png, const fs::path& log, const std::string& flags = "") {
     const fs::path data = png.parent_path() / "data";
     // Tests run side by side: each starts its search for a free display at its own number, so
     // two xvfb-run calls do not race for the same one.
@@ -36,7 +36,7 @@ int runGame(const std::string& scene, int frames, const fs::path& png, const fs:
     const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
                             " -s '-screen 0 1920x1080x24' " + quoted(POKOTAMA_GAME_BINARY) +
                             " --data " + quoted(data) + " --content " + quoted(kSource / "content") + " --assets " +
-                            quoted(kBinary / "assets") + " --scene " + scene + " --frames " + std::to_string(frames) +
+                            quoted(kBinary / "assets") + flags + " --scene " + scene + " --frames " + std::to_string(frames) +
                             " --screenshot " + quoted(png) + " >" + quoted(log) + " 2>&1";
     return std::system(cmd.c_str());
 }
@@ -158,6 +158,25 @@ TEST(GameBinary, ScreensShowTheirPartsWhereTheyBelong) {
             EXPECT_TRUE(Picture::near(got, spot.colour, 24))
                 << spot.what << ": got (" << got.r << ", " << got.g << ", " << got.b << ")";
         }
+    }
+}
+
+// `--dev` puts the development overlay's red DEBUG button in the top right corner of a scene that
+// has none of its own there; without it the corner keeps the scene's own picture.
+TEST(GameBinary, DevShowsTheDebugButtonOverTheScene) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = window_tests::testFolder();
+    for (const bool dev : {true, false}) {
+        SCOPED_TRACE(dev ? "--dev" : "without --dev");
+        const std::string name = dev ? "dev" : "plain";
+        const fs::path png = dir / (name + ".png"), log = dir / (name + ".log");
+        ASSERT_EQ(runGame("StageSelectScene", 60, png, log, dev ? " --dev" : ""), 0) << "see " << log;
+        const Picture pic(png);
+        ASSERT_TRUE(pic.loaded()) << IMG_GetError();
+        // Beside the label of the 160 × 60 button centred 90 from the right, 40 from the top.
+        const Rgb corner = pic.atReference(1920 - 150, 1080 - 40);
+        EXPECT_EQ(corner.r > 150 && corner.g < 90 && corner.b < 90, dev)
+            << "got (" << corner.r << ", " << corner.g << ", " << corner.b << ")";
     }
 }
 
