@@ -55,12 +55,12 @@ std::int32_t int32Field(const json& body, const char* name) {
     return value.get<std::int32_t>();
 }
 
-UserData userDataField(const json& body) {
-    const json& data = field(body, "data");
-    if (!data.is_object()) refuse("\"data\" must be an object of keys to string values");
+UserData userDataField(const json& body, const char* name) {
+    const json& data = field(body, name);
+    if (!data.is_object()) refuse(std::string("\"") + name + "\" must be an object of keys to string values");
     UserData entries;
     for (const auto& [key, value] : data.items()) {
-        if (!value.is_string()) refuse("every value in \"data\" must be a string");
+        if (!value.is_string()) refuse(std::string("every value in \"") + name + "\" must be a string");
         entries.emplace(key, value.get<std::string>());
     }
     return entries;
@@ -152,7 +152,8 @@ ApiResponse ApiRouter::route(const ApiRequest& request) {
         service_.updateDisplayName(bearerToken(request), stringField(body, "displayName"));
     } else if (path == "/v1/user-data" && post) {
         const json body = parseBody(request.body);
-        service_.writeUserData(bearerToken(request), userDataField(body));
+        const UserData expected = body.contains("expected") ? userDataField(body, "expected") : UserData{};
+        service_.writeUserData(bearerToken(request), userDataField(body, "data"), expected);
     } else if (path == "/v1/user-data" && get) {
         reply["data"] = service_.readUserData(bearerToken(request));
     } else if (path == "/v1/statistics" && post) {

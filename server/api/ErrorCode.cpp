@@ -9,6 +9,7 @@ std::string_view wireName(ErrorCode code) {
         case ErrorCode::Forbidden: return "forbidden";
         case ErrorCode::AccountNotFound: return "account_not_found";
         case ErrorCode::NameInUse: return "name_in_use";
+        case ErrorCode::Conflict: return "conflict";
         case ErrorCode::TooManyRequests: return "too_many_requests";
         case ErrorCode::PayloadTooLarge: return "payload_too_large";
         case ErrorCode::UnknownOperation: return "unknown_operation";
@@ -25,6 +26,7 @@ int httpStatus(ErrorCode code) {
         case ErrorCode::Forbidden: return 403;
         case ErrorCode::AccountNotFound: return 404;
         case ErrorCode::NameInUse: return 409;
+        case ErrorCode::Conflict: return 409;
         case ErrorCode::TooManyRequests: return 429;
         case ErrorCode::PayloadTooLarge: return 413;
         case ErrorCode::UnknownOperation: return 404;

@@ -10,6 +10,7 @@ enum class ErrorCode {
     Forbidden,
     AccountNotFound,
     NameInUse,
+    Conflict,  // a write's expected value had changed
     TooManyRequests,
     PayloadTooLarge,
     UnknownOperation,

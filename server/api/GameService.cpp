@@ -60,10 +60,11 @@ void GameService::updateDisplayName(const std::string& token, const std::string&
         throw ServiceError(ErrorCode::NameInUse, "the display name is already in use");
 }
 
-void GameService::writeUserData(const std::string& token, const UserData& entries) {
+void GameService::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
     const PlayerId player = authenticate(token);
     InputRules::checkUserDataWrite(entries);
-    switch (storage_.writeUserData(player, entries, InputRules::kMaxKeysPerPlayer, operatorKeysToKeep(entries))) {
+    if (!expected.empty()) InputRules::checkUserDataWrite(expected);
+    switch (storage_.writeUserData(player, entries, InputRules::kMaxKeysPerPlayer, conditionsOf(entries, expected))) {
         case WriteOutcome::Written: return;
         case WriteOutcome::TooManyKeys:
             throw ServiceError(ErrorCode::InvalidRequest, "a player keeps at most " +
@@ -72,14 +73,18 @@ void GameService::writeUserData(const std::string& token, const UserData& entrie
         case WriteOutcome::OperatorKeyChanged:
             throw ServiceError(ErrorCode::Forbidden,
                                "the write changes a key only the operator may change; nothing was written");
+        case WriteOutcome::ExpectedValueChanged:
+            throw ServiceError(ErrorCode::Conflict,
+                               "a value the write depends on has changed since it was read; nothing was written");
     }
 }
 
-UserData GameService::operatorKeysToKeep(const UserData& entries) const {
-    UserData keep;
+std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, const UserData& expected) const {
+    std::vector<WriteCondition> conditions;
     for (const auto& [key, value] : entries)
-        if (!rules_.playerMaySet(key, value)) keep.emplace(key, value);
-    return keep;
+        if (!rules_.playerMaySet(key, value)) conditions.push_back({key, value, WriteOutcome::OperatorKeyChanged});
+    for (const auto& [key, value] : expected) conditions.push_back({key, value, WriteOutcome::ExpectedValueChanged});
+    return conditions;
 }
 
 UserData GameService::readUserData(const std::string& token) { return storage_.readUserData(authenticate(token)); }

@@ -47,7 +47,9 @@ public:
     LoginReply login(const LoginRequest& request);
     void logout(const std::string& token);
     void updateDisplayName(const std::string& token, const std::string& name);
-    void writeUserData(const std::string& token, const UserData& entries);
+    // With `expected`, only while each of its keys still holds the value given there (a missing
+    // key holds "0"): a value someone else may change between the player's read and this write.
+    void writeUserData(const std::string& token, const UserData& entries, const UserData& expected = {});
     UserData readUserData(const std::string& token);
     void updateStatistic(const std::string& token, const std::string& name, std::int32_t value);
     std::vector<LeaderboardEntry> leaderboard(const std::string& token, const std::string& statistic, int start,
@@ -55,8 +57,9 @@ public:
 
 private:
     PlayerId authenticate(const std::string& token);
-    // The operator keys of a write a player may send only as they stand.
-    UserData operatorKeysToKeep(const UserData& entries) const;
+    // What the write depends on: the operator keys it may send only as they stand, then the
+    // values the player expects.
+    std::vector<WriteCondition> conditionsOf(const UserData& entries, const UserData& expected) const;
 
     Storage& storage_;
     ServiceRules rules_;

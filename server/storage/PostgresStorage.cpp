@@ -224,15 +224,15 @@ bool PostgresStorage::setDisplayName(PlayerId player, const std::string& name) {
 }
 
 WriteOutcome PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                            const UserData& unchanged) {
+                                            const std::vector<WriteCondition>& conditions) {
     const std::string id = std::to_string(player);
     const std::string json = nlohmann::json(entries).dump();
     WriteOutcome outcome = WriteOutcome::Written;
     writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
         connection.run("lock_player", {id});
-        for (const auto& [key, expected] : unchanged)
-            if (storedValue(connection, id, key).value_or("0") != expected) {
-                outcome = WriteOutcome::OperatorKeyChanged;
+        for (const WriteCondition& condition : conditions)
+            if (storedValue(connection, id, condition.key).value_or("0") != condition.value) {
+                outcome = condition.otherwise;
                 return false;
             }
         connection.run("write_user_data", {id, json});

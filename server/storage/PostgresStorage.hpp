@@ -30,7 +30,7 @@ public:
     std::string displayName(PlayerId player) override;
     bool setDisplayName(PlayerId player, const std::string& name) override;
     WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                               const UserData& unchanged) override;
+                               const std::vector<WriteCondition>& conditions) override;
     std::string updateUserValue(PlayerId player, const std::string& key,
                                 const std::function<std::string(const std::string&)>& change) override;
     UserData readUserData(PlayerId player) override;

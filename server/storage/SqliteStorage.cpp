@@ -189,12 +189,12 @@ bool SqliteStorage::setDisplayName(PlayerId player, const std::string& name) {
 }
 
 WriteOutcome SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                          const UserData& unchanged) {
+                                          const std::vector<WriteCondition>& conditions) {
     WriteOutcome outcome = WriteOutcome::Written;
     writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        for (const auto& [key, expected] : unchanged)
-            if (storedValue(connection, player, key).value_or("0") != expected) {
-                outcome = WriteOutcome::OperatorKeyChanged;
+        for (const WriteCondition& condition : conditions)
+            if (storedValue(connection, player, condition.key).value_or("0") != condition.value) {
+                outcome = condition.otherwise;
                 return false;
             }
         for (const auto& [key, value] : entries) {

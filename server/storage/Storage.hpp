@@ -34,7 +34,15 @@ struct PoolUse {
     std::size_t limit = 0;
 };
 
-enum class WriteOutcome { Written, TooManyKeys, OperatorKeyChanged };
+enum class WriteOutcome { Written, TooManyKeys, OperatorKeyChanged, ExpectedValueChanged };
+
+// A value a user-data write depends on: nothing is written unless `key` holds `value` (a missing
+// key holds "0"), and the write's outcome is then `otherwise`.
+struct WriteCondition {
+    std::string key;
+    std::string value;
+    WriteOutcome otherwise;
+};
 
 // A session a login opens: kept by its token's digest, ended at expiresAt (Unix seconds).
 // Opening it drops the sessions expired by now and the player's oldest beyond maxSessions.
@@ -83,10 +91,10 @@ public:
     // False, and nothing changed, when another player already has the name.
     virtual bool setDisplayName(PlayerId player, const std::string& name) = 0;
     // Sets the given keys and leaves the others. Nothing is written when the player would then
-    // hold more than maxKeys keys, or when a key of `unchanged` holds another value than the one
-    // given there (a missing key holds "0").
+    // hold more than maxKeys keys, or when a condition does not hold (its outcome then, the
+    // first one in order).
     virtual WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                       const UserData& unchanged) = 0;
+                                       const std::vector<WriteCondition>& conditions) = 0;
     // Replaces one value by change(current value, "" when missing) in one transaction; the new
     // value. change may throw to leave it as it was.
     virtual std::string updateUserValue(PlayerId player, const std::string& key,

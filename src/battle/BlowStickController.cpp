@@ -35,6 +35,7 @@ void BlowStickController::onCutinButton() {
 }
 
 void BlowStickController::OnTutorialCutinButton() {
+    if (cutInRunning_) return;
     ItemSelect::_Sortie_02 = 4;
     StartCutIn();
 }
@@ -57,12 +58,15 @@ void BlowStickController::StartCutIn() { startRoutine(cutIn()); }
 // Game time stands still from step 3 until the effect resumes the battle, so the last wait ends a
 // second after the cut-in has finished.
 engine::Routine BlowStickController::cutIn() {
+    cutInRunning_ = true;
     if (AudioSeManager* se = _AudioSeManager.get()) se->PlaySeInCutInEffect();
     const engine::TemplateRef* effect = effectOfCostume();
     // Only the effect resumes the battle: without one, nothing freezes.
     if (effect && createCopy(world(), *effect, {}, 0) && world().time().timeScale() != 0) world().time().setTimeScale(0);
     co_await engine::seconds(kAfterCutInSeconds);
     _UsedItem_Flag = false;
+    cutInRunning_ = false;
+    for (const engine::Call& call : _CutInEnd) call.invoke(world());
 }
 
 const engine::TemplateRef* BlowStickController::effectOfCostume() const {

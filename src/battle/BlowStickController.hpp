@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Call.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/FieldCodec.hpp"
 #include "platform/engine/Handle.hpp"
@@ -29,6 +30,8 @@ public:
     std::int32_t _PlaySortie02 = 0;
     bool _CutinStart_Flag = false;
     bool _UsedItem_Flag = true;
+    // Run once the cut-in has done its work (the tutorial's special-item step ends here).
+    std::vector<engine::Call> _CutInEnd;
 
     void start() override;
     void update() override;
@@ -43,6 +46,9 @@ private:
     engine::Routine cutIn();
     engine::Routine tapWindow();
     const engine::TemplateRef* effectOfCostume() const;
+
+    // From the press to the end of the cut-in: the tutorial's button stays tappable meanwhile.
+    bool cutInRunning_ = false;
 };
 
 }  // namespace game

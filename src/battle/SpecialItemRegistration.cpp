@@ -17,6 +17,7 @@ void registerSpecialItems() {
         .field("_PlaySortie02", &B::_PlaySortie02)
         .field("_CutinStart_Flag", &B::_CutinStart_Flag)
         .field("_UsedItem_Flag", &B::_UsedItem_Flag)
+        .field("_CutInEnd", &B::_CutInEnd)
         .op("onCutinButton", &B::onCutinButton)
         .op("OnTutorialCutinButton", &B::OnTutorialCutinButton)
         .op("onDebugCutinButton", &B::onDebugCutinButton)

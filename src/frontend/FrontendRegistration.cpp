@@ -100,6 +100,7 @@ void registerFrontend() {
         .field("_DefeatText", &PictureBookUIManager::_DefeatText)
         .field("_DetailText", &PictureBookUIManager::_DetailText)
         .field("_DescriptionText", &PictureBookUIManager::_DescriptionText)
+        .field("_CharaAnimator", &PictureBookUIManager::_CharaAnimator)
         .field("_CharaSprites", &PictureBookUIManager::_CharaSprites)
         .field("_EneZakoSprites", &PictureBookUIManager::_EneZakoSprites)
         .field("_EneBossSprites", &PictureBookUIManager::_EneBossSprites)

@@ -3,6 +3,7 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/ManagerLookup.hpp"
 #include "frontend/RequestPopups.hpp"
+#include "platform/engine/Animator.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Image.hpp"
@@ -106,7 +107,12 @@ void PictureBookUIManager::ShowEneObj(const std::string& id) {
     RequestPopups::show(_SubjugationDetail, true);
     RequestPopups::show(_DefeatMask[0], true);
     RequestPopups::show(_StampObj, false);
+    playAnimation("Ene" + id);
     setText(_DefeatText, std::to_string(defeats(id)));
+}
+
+void PictureBookUIManager::playAnimation(const std::string& state) {
+    if (engine::Animator* animator = _CharaAnimator.get()) animator->play(state);
 }
 
 void PictureBookUIManager::UnLockEnemyProfile(const std::string& id, std::int32_t unlock) {
@@ -156,8 +162,12 @@ void PictureBookUIManager::openPlayer(int index) {
         !_PlayerCostumeSprites[static_cast<std::size_t>(costume)].name.empty())
         picture = &_PlayerCostumeSprites[static_cast<std::size_t>(costume)];
     showEntry(_PlayerEntries[i], picture);
+    if (index == 0) playAnimation("Player" + std::string(costume < 10 ? "0" : "") + std::to_string(costume));
 }
 
-void PictureBookUIManager::OnClosePopup() { RequestPopups::show(_Popup, false); }
+void PictureBookUIManager::OnClosePopup() {
+    playAnimation(kRestState);
+    RequestPopups::show(_Popup, false);
+}
 
 }  // namespace game

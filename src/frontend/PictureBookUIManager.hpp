@@ -9,6 +9,7 @@
 #include "platform/engine/Handle.hpp"
 
 namespace engine {
+class Animator;
 class Image;
 class Text;
 }  // namespace engine
@@ -22,6 +23,9 @@ class AudioBgmManager;
 // the device's defeat counters and writes nothing.
 class PictureBookUIManager : public engine::Component {
 public:
+    // The detail picture's state while no entry is open: still, in its place.
+    static constexpr const char* kRestState = "Idle";
+
     std::array<engine::Handle, 3> _SetButton_On;
     std::array<engine::Handle, 3> _SetButton_Off;
     std::array<engine::Handle, 2> _ViewArea;
@@ -46,6 +50,8 @@ public:
     engine::ComponentHandle<engine::Text> _DefeatText;
     engine::ComponentHandle<engine::Text> _DetailText;
     std::array<engine::ComponentHandle<engine::Text>, 1> _DescriptionText;
+    // The detail picture's animation: "Ene" + entry number, "Player" + the worn costume.
+    engine::ComponentHandle<engine::Animator> _CharaAnimator;
     std::array<engine::SpriteRef, 3> _CharaSprites;
     std::array<engine::SpriteRef, 12> _EneZakoSprites;
     std::array<engine::SpriteRef, 3> _EneBossSprites;
@@ -92,6 +98,7 @@ public:
 private:
     void openEnemy(const std::string& id);
     void openPlayer(int index);
+    void playAnimation(const std::string& state);
     void hideExtras();
     const engine::SpriteRef* pictureOf(const std::string& id) const;
     engine::Handle* extraOf(const std::string& id);

@@ -1,6 +1,7 @@
 #include "frontend/TutorialEnd.hpp"
 
 #include "frontend/RequestPopups.hpp"
+#include "platform/engine/Animator.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/backend/Backend.hpp"
@@ -49,7 +50,7 @@ void TutorialEnd::granted() {
 void TutorialEnd::CloseTutorialEndPopup() {
     RequestPopups::show(_TutorialEndPopup, false);
     RequestPopups::show(_PopupBackground, false);
-    for (const engine::Call& call : _LogoAnimator) call.invoke(world());
+    if (engine::Animator* logo = _LogoAnimator.get()) logo->play(kLogoState);
 }
 
 }  // namespace game

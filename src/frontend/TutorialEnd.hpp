@@ -1,9 +1,12 @@
 #pragma once
-#include <vector>
+#include <cstdint>
 
-#include "platform/engine/Call.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Handle.hpp"
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace game {
 
@@ -12,13 +15,15 @@ namespace game {
 class TutorialEnd : public engine::Component {
 public:
     static constexpr std::int32_t kBonus = 2;
+    // The state of the title logo's animation that lets the player go on.
+    static constexpr const char* kLogoState = "LogoIn";
 
     engine::Handle _LoadingOverLay;
     engine::Handle _TutorialEndPopup;
     // The popup background of the title's popup set.
     engine::Handle _PopupBackground;
     // The title logo animation, played once the bonus popup closes.
-    std::vector<engine::Call> _LogoAnimator;
+    engine::ComponentHandle<engine::Animator> _LogoAnimator;
 
     void ShowTutorialEndPopup();
     void CloseTutorialEndPopup();

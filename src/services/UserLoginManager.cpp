@@ -5,6 +5,7 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioSeManager.hpp"
 #include "audio/ManagerLookup.hpp"
+#include "frontend/TutorialEnd.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -59,7 +60,7 @@ void UserLoginManager::setButton(std::size_t index, bool on) {
 }
 
 void UserLoginManager::playLogo() {
-    if (engine::Animator* a = _LogoAnimator.get()) a->play("LogoIn");
+    if (engine::Animator* a = _LogoAnimator.get()) a->play(TutorialEnd::kLogoState);
 }
 
 void UserLoginManager::beep() {
@@ -93,22 +94,26 @@ void UserLoginManager::UserLogin() {
         show(_UIBackGround, true);
         return;
     }
-    services::Backend* b = backend();
-    if (!b) return fail("ログインに失敗しました\n", "no backend", EntryPopups::Close);
+    if (!backend()) return fail("ログインに失敗しました\n", "no backend", EntryPopups::Close);
+    loginAndPull(save.userId().get(), &UserLoginManager::loginRefused);
+}
+
+void UserLoginManager::loginAndPull(const std::string& id, void (UserLoginManager::*refused)(const services::BackendError&)) {
     auto me = self();
-    const std::string id = save.userId().get();
-    b->loginWithCustomId(
+    backend()->loginWithCustomId(
         {id, false, false},
         [me, id](const services::LoginResult&) {
             if (auto* m = me.get()) m->pull(id);
         },
-        [me](const services::BackendError& e) {
-            auto* m = me.get();
-            if (!m) return;
-            m->setButton(0, true);
-            m->setButton(1, true);
-            m->fail("ログインに失敗しました\n", e.report(), EntryPopups::Close);
+        [me, refused](const services::BackendError& e) {
+            if (auto* m = me.get()) (m->*refused)(e);
         });
+}
+
+void UserLoginManager::loginRefused(const services::BackendError& e) {
+    setButton(0, true);
+    setButton(1, true);
+    fail("ログインに失敗しました\n", e.report(), EntryPopups::Close);
 }
 
 void UserLoginManager::fail(const std::string& logLine, const std::string& report, EntryPopups entry) {
@@ -253,26 +258,19 @@ void UserLoginManager::onRecoveryDecision() {
         setButton(1, true);
         return;
     }
-    services::Backend* b = backend();
-    if (!b) return fail("ログインに失敗しました\n", "no backend", EntryPopups::Close);
+    if (!backend()) return fail("ログインに失敗しました\n", "no backend", EntryPopups::Close);
     show(_LoadingOverLay, true);
     _Recovery_Flag = true;
-    auto me = self();
-    b->loginWithCustomId(
-        {id, false, false},
-        [me, id](const services::LoginResult&) {
-            if (auto* m = me.get()) m->pull(id);
-        },
-        [me](const services::BackendError& e) {
-            auto* m = me.get();
-            if (!m) return;
-            m->_Recovery_Flag = false;
-            m->say(m->_CautionText_Recovery, "通信に失敗したか、IDが正しくありません。");
-            m->show(m->_LoadingOverLay, false);
-            m->setButton(0, true);
-            m->setButton(1, true);
-            engine::Log::error("ログインに失敗しました\n" + e.report());
-        });
+    loginAndPull(id, &UserLoginManager::transferRefused);
+}
+
+void UserLoginManager::transferRefused(const services::BackendError& e) {
+    _Recovery_Flag = false;
+    say(_CautionText_Recovery, "通信に失敗したか、IDが正しくありません。");
+    show(_LoadingOverLay, false);
+    setButton(0, true);
+    setButton(1, true);
+    engine::Log::error("ログインに失敗しました\n" + e.report());
 }
 
 void UserLoginManager::pull(std::string id) {
@@ -306,18 +304,18 @@ void UserLoginManager::takePull(const std::string& id, const std::string& name, 
     save.userId().set(id);
     if (!name.empty()) save.userName().set(name);
     data.apply(save);
-    if (data.blocked()) {
+    blocked_ = data.blocked();
+    if (blocked_) {
         beep();
         say(_GameDisableText, "～ " + save.userName().get() + " ～");
         show(_GameDisablePopup, true);
         show(_UIBackGround, true);
     }
-    finishPull();
+    finishPull(data.present() != 0);
     if (data.present() != 0) payPresent(data.present());
 }
 
-void UserLoginManager::finishPull() {
-    const SaveData save = SaveData::of(world());
+void UserLoginManager::finishPull(bool presentComing) {
     show(_UserRegistrationPopup, false);
     show(_RecoveryPopup, false);
     setButton(0, true);
@@ -331,7 +329,15 @@ void UserLoginManager::finishPull() {
         return;
     }
     show(_LoadingOverLay, false);
-    if (save.startupItemGranted().get() == 1) playLogo();
+    // A coming present's popup goes before the bonus, which then follows its close.
+    if (!presentComing || SaveData::of(world()).startupItemGranted().get() == 1) goOn();
+}
+
+void UserLoginManager::goOn() {
+    if (SaveData::of(world()).startupItemGranted().get() == 1) return playLogo();
+    const engine::GameObject* completed = _UserProcessingCompletedPopup.get();
+    if (blocked_ || (completed && completed->activeSelf())) return;
+    for (const engine::Call& call : _StartupBonus) call.invoke(world());
 }
 
 void UserLoginManager::payPresent(std::int32_t amount) {
@@ -339,7 +345,10 @@ void UserLoginManager::payPresent(std::int32_t amount) {
     const std::int32_t total = SaveData::of(world()).possessionPoints().get() + amount;
     auto me = self();
     show(_LoadingOverLay, true);
-    backend()->writeUserData(
+    // Only while the present is still the one pulled: a present the operator adds meanwhile must
+    // not be wiped by this "0".
+    backend()->writeUserDataIf(
+        {{UserDataKeys::presentPt, std::to_string(amount)}},
         {{UserDataKeys::presentPt, "0"}, {UserDataKeys::possessionPt, std::to_string(total)}},
         [me, amount, total] {
             auto* m = me.get();
@@ -352,7 +361,12 @@ void UserLoginManager::payPresent(std::int32_t amount) {
             m->show(m->_LoadingOverLay, false);
         },
         [me](const services::BackendError& e) {
-            if (auto* m = me.get()) m->fail("プレゼントの受け取りに失敗しました\n", e.report(), EntryPopups::Keep);
+            auto* m = me.get();
+            if (!m) return;
+            // More came since the pull: pull again, which pays the whole present.
+            if (e.code() == services::BackendErrorCode::Conflict && ++m->presentConflicts_ < kMaxPresentAttempts)
+                return m->pull(SaveData::of(m->world()).userId().get());
+            m->fail("プレゼントの受け取りに失敗しました\n", e.report(), EntryPopups::Keep);
         });
 }
 
@@ -360,7 +374,7 @@ void UserLoginManager::onClosePopup() {
     show(_PresentPopup, false);
     show(_UserProcessingCompletedPopup, false);
     show(_UIBackGround, false);
-    if (SaveData::of(world()).startupItemGranted().get() == 1) playLogo();
+    goOn();
 }
 
 void UserLoginManager::onBrowseButton() {
@@ -389,6 +403,7 @@ void UserLoginManager::registerType() {
         .field("_LogoAnimator", &M::_LogoAnimator)
         .field("_DisableButton", &M::_DisableButton)
         .field("_ContactAddress", &M::_ContactAddress)
+        .field("_StartupBonus", &M::_StartupBonus)
         .field("_Flag_Login", &M::_Flag_Login)
         .field("_Flag_DeleteUserName", &M::_Flag_DeleteUserName)
         .field("_DebugID_Flag", &M::_DebugID_Flag)

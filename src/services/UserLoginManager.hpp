@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Call.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Handle.hpp"
 #include "state/FrontendFlags.hpp"
@@ -45,6 +46,8 @@ public:
     static constexpr int kIdLength = 8;
     // A backend that says every new id is taken would otherwise keep the player waiting forever.
     static constexpr int kMaxIdAttempts = 10;
+    // A present that keeps changing under the pay-out is left for the next title start.
+    static constexpr int kMaxPresentAttempts = 5;
 
     engine::ComponentHandle<engine::InputField> _UserNameInputField;
     engine::ComponentHandle<engine::InputField> _RecoveryIDInputField;
@@ -65,6 +68,9 @@ public:
     // [0] the registration button, [1] the transfer button: off while their request is out.
     std::vector<engine::ComponentHandle<engine::Button>> _DisableButton;
     std::string _ContactAddress;
+    // Run when the player may go on but has not had the first-time bonus yet (the title binds
+    // the bonus popup here); with the bonus granted the logo plays instead.
+    std::vector<engine::Call> _StartupBonus;
     bool _Flag_Login = false;
     bool _Flag_DeleteUserName = false;
     bool _DebugID_Flag = false;
@@ -94,6 +100,10 @@ private:
 
     services::Backend* backend();
     engine::ComponentHandle<UserLoginManager> self();
+    // Logs in with an account's id and pulls it; a refused login goes to `refused`.
+    void loginAndPull(const std::string& id, void (UserLoginManager::*refused)(const services::BackendError&));
+    void loginRefused(const services::BackendError& e);
+    void transferRefused(const services::BackendError& e);
     void registerAttempt(int attempt);
     void createUserData(std::size_t batch);
     // Logs in with the id asking for the profile, reads the user data, and only then writes
@@ -102,7 +112,11 @@ private:
     void takePull(const std::string& id, const std::string& name, const UserDataPull& data);
     void payPresent(std::int32_t amount);
     void fail(const std::string& logLine, const std::string& report, EntryPopups entry);
-    void finishPull();
+    void finishPull(bool presentComing);
+    // The title is the player's now: the logo, or the first-time bonus, whose popup ends in the
+    // logo. The bonus waits while a popup of the account still asks for a tap, and never comes to
+    // a blocked account.
+    void goOn();
 
     void show(engine::Handle& object, bool shown);
     void say(engine::ComponentHandle<engine::Text>& text, const std::string& line);
@@ -110,6 +124,8 @@ private:
     void playLogo();
     void beep();
 
+    bool blocked_ = false;
+    int presentConflicts_ = 0;
     engine::ComponentHandle<AudioSeManager> _AudioSeManager;
     engine::ComponentHandle<AudioBgmManager> _AudioBgmManager;
 };

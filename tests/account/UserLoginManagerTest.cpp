@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "account/AccountWorld.hpp"
+#include "platform/engine/Animator.hpp"
 #include "platform/engine/ui/Button.hpp"
 
 namespace account_tests {
@@ -8,15 +11,28 @@ namespace {
 
 const char* kId = "k3v9x2ab";
 
+void registeredOn(AccountWorld& w, const nlohmann::json& backendData, nlohmann::json extra = nlohmann::json::object()) {
+    w.save().userId().set(kId);
+    w.save().userName().set("たまご");
+    nlohmann::json config = {{"accounts", {kId}}, {"displayName", "たまごやき"}, {"userData", backendData}};
+    config.update(extra);
+    w.useBackend(config);
+}
+
+std::string logoState(AccountWorld& w) { return w.component<engine::Animator>("Canvas/Logo").currentState(); }
+
+std::size_t bonusWrites(const AccountWorld& w) {
+    std::size_t n = 0;
+    for (const auto& r : w.backend->requests())
+        if (r["op"] == "writeUserData" && r["data"].value("初回ボーナス取得判定", "") == "1") ++n;
+    return n;
+}
+
 struct UserLoginManagerTest : ::testing::Test {
     AccountWorld w;
 
     void registered(const nlohmann::json& backendData, nlohmann::json extra = nlohmann::json::object()) {
-        w.save().userId().set(kId);
-        w.save().userName().set("たまご");
-        nlohmann::json config = {{"accounts", {kId}}, {"displayName", "たまごやき"}, {"userData", backendData}};
-        config.update(extra);
-        w.useBackend(config);
+        registeredOn(w, backendData, std::move(extra));
     }
     void expectFailurePopup() {
         EXPECT_TRUE(w.shown("Canvas/FailureRequestPopup"));
@@ -163,6 +179,37 @@ TEST_F(UserLoginManagerTest, AFailedPresentWriteKeepsTheOldTotalAndThePresentFor
     EXPECT_EQ(w.backend->dump()["userData"]["ptの付与"], "500");
 }
 
+// The operator adds 300 to the present of 500 between the pull and the pay-out: the pay-out
+// does not reset it, the title pulls again and pays all 800.
+TEST_F(UserLoginManagerTest, APresentGivenDuringThePayOutIsPaidToo) {
+    registered(userData({{"ptの所持数", "100"}, {"ptの付与", "500"}}), {{"changesAfterRead", {{{"ptの付与", "800"}}}}});
+    w.openTitle();
+    EXPECT_EQ(w.save().possessionPoints().get(), 900);
+    EXPECT_EQ(w.text("Canvas/PresentPopup/Amount"), "+800pt");
+    EXPECT_EQ(w.backend->dump()["userData"]["ptの付与"], "0");
+    EXPECT_EQ(w.backend->dump()["userData"]["ptの所持数"], "900");
+    const auto& requests = w.backend->requests();
+    const auto refused = std::find_if(requests.begin(), requests.end(), [](const nlohmann::json& r) {
+        return r["op"] == "writeUserData" && r["outcome"] == "conflict";
+    });
+    ASSERT_NE(refused, requests.end()) << "the first pay-out counted on the present it had read";
+    EXPECT_EQ((*refused)["expected"], (nlohmann::json{{"ptの付与", "500"}}));
+    EXPECT_FALSE(w.shown("Canvas/FailureRequestPopup"));
+}
+
+TEST_F(UserLoginManagerTest, APresentThatNeverHoldsStillIsLeftForLater) {
+    registered(userData({{"ptの所持数", "100"}, {"ptの付与", "500"}}),
+               {{"outcomes", {{"writeUserData", {{"error", {{"code", "conflict"}, {"message", "changed"}}}}}}}});
+    w.openTitle();
+    w.frames(60);
+    EXPECT_EQ(w.save().possessionPoints().get(), 100);
+    EXPECT_FALSE(w.shown("Canvas/PresentPopup"));
+    expectFailurePopup();
+    const auto ops = w.operations();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "writeUserData"), game::UserLoginManager::kMaxPresentAttempts);
+    EXPECT_EQ(w.backend->dump()["userData"]["ptの付与"], "500");
+}
+
 TEST_F(UserLoginManagerTest, ABlockedAccountEndsOnTheBlockNotice) {
     registered(userData({{"アカウントの無効化", "1"}}));
     w.openTitle();
@@ -204,6 +251,72 @@ TEST_F(UserLoginManagerTest, TransferTakesTheAccountOverOnlyWhenTheIdHasOne) {
     EXPECT_EQ(w.save().possessionPoints().get(), 3000);
     EXPECT_EQ(w.text("Canvas/CompletedPopup/Message"), "データ引継ぎが完了しました！");
     EXPECT_FALSE(w.shown("Canvas/RecoveryPopup"));
+}
+
+// The first-time bonus comes once the player may go on at the title: right after the pull, or
+// after the popup the pull left up; never twice, never to a blocked account.
+TEST(UserLoginManagerBonus, ComesOnceWhenThePlayerMayGoOn) {
+    const struct {
+        const char* what;
+        nlohmann::json backendData;
+        bool bonusAtOnce;  // on the title as soon as the pull is in
+        bool bonus;        // granted in the end, after the popup left by the pull is closed
+    } cases[] = {
+        {"not granted yet", {{"初回ボーナス取得判定", "0"}}, true, true},
+        {"granted on another device", {{"初回ボーナス取得判定", "1"}}, false, false},
+        {"a present first", {{"初回ボーナス取得判定", "0"}, {"ptの付与", "500"}}, false, true},
+        {"blocked", {{"初回ボーナス取得判定", "0"}, {"アカウントの無効化", "1"}}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountWorld t;
+        nlohmann::json data = userData(c.backendData);
+        data["装備アイテム_02"] = "5";
+        registeredOn(t, data);
+        t.openTitle();
+        EXPECT_EQ(t.shown("Canvas/TutorialEndPopup"), c.bonusAtOnce);
+        EXPECT_EQ(bonusWrites(t), c.bonusAtOnce ? 1u : 0u);
+        if (!c.bonusAtOnce) {
+            t.login().onClosePopup();
+            t.frames(5);
+        }
+        const bool granted = c.bonus || c.backendData["初回ボーナス取得判定"] == "1";
+        EXPECT_EQ(t.shown("Canvas/TutorialEndPopup"), c.bonus);
+        EXPECT_EQ(bonusWrites(t), c.bonus ? 1u : 0u);
+        EXPECT_EQ(t.save().startupItemGranted().get(), granted ? 1 : 0);
+        EXPECT_EQ(t.save().itemCount(2).get(), c.bonus ? 7 : 5);
+        EXPECT_EQ(logoState(t) == "LogoIn", granted && !c.bonus) << "with the bonus, the logo waits for its popup";
+        if (c.bonus) {
+            EXPECT_EQ(t.backend->dump()["userData"]["装備アイテム_06"], "2");
+            t.component<engine::Button>("Canvas/TutorialEndPopup/OkButton").click();
+            t.frames(2);
+            EXPECT_FALSE(t.shown("Canvas/TutorialEndPopup"));
+            EXPECT_FALSE(t.shown("Canvas/UIBackGround"));
+            EXPECT_EQ(logoState(t), "LogoIn");
+        }
+        t.login().onClosePopup();
+        t.frames(5);
+        EXPECT_EQ(bonusWrites(t), c.bonus ? 1u : 0u) << "never a second time";
+    }
+}
+
+TEST_F(UserLoginManagerTest, ANewPlayerGetsTheBonusAfterClosingTheRegistrationNotice) {
+    w.useBackend(nlohmann::json::object());
+    w.addId("newp0001");
+    w.openTitle();
+    w.typeName("たまご");
+    w.login().onRegistrationButton();
+    w.frames(40);
+    ASSERT_TRUE(w.shown("Canvas/CompletedPopup"));
+    EXPECT_FALSE(w.shown("Canvas/TutorialEndPopup")) << "one popup at a time";
+    EXPECT_EQ(bonusWrites(w), 0u);
+
+    w.component<engine::Button>("Canvas/CompletedPopup/OkButton").click();
+    w.frames(5);
+    EXPECT_TRUE(w.shown("Canvas/TutorialEndPopup"));
+    for (int item = 1; item <= 6; ++item) EXPECT_EQ(w.save().itemCount(item).get(), 2) << item;
+    EXPECT_EQ(w.backend->dump()["userData"]["初回ボーナス取得判定"], "1");
+    EXPECT_EQ(w.backend->dump()["userData"]["装備アイテム_01"], "2");
 }
 
 TEST_F(UserLoginManagerTest, TheTitleLogsInOncePerRun) {

@@ -60,6 +60,11 @@ inline Answer<Done> writeUserData(MainThread& main, services::Backend& backend, 
     return await<Done>(main, [&](auto ok, auto fail) { backend.writeUserData(data, ok, fail); });
 }
 
+inline Answer<Done> writeUserDataIf(MainThread& main, services::Backend& backend, const services::UserData& expected,
+                                    const services::UserData& data) {
+    return await<Done>(main, [&](auto ok, auto fail) { backend.writeUserDataIf(expected, data, ok, fail); });
+}
+
 inline Answer<services::UserData> readUserData(MainThread& main, services::Backend& backend) {
     return await<services::UserData>(main, [&](auto ok, auto fail) { backend.readUserData(ok, fail); });
 }

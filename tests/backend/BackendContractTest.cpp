@@ -276,6 +276,38 @@ TEST_P(BackendContract, TwoClientsWritingDifferentKeysOfOnePlayerLoseNeither) {
     EXPECT_EQ(*readUserData(main_, *a).value, expected);
 }
 
+// A write that depends on a value read earlier is made only while that value stands: the
+// operator's present added between the read and the write must not be reset by it.
+TEST_P(BackendContract, AConditionalWriteHappensOnlyWhileTheExpectedValuesStand) {
+    ASSERT_TRUE(login(main_, *backend_, "cond0001", true).ok());
+    ASSERT_TRUE(writeUserData(main_, *backend_, {{"ptの所持数", "100"}}).ok());
+    const struct {
+        UserData expected;
+        UserData data;
+        bool written;
+    } cases[] = {
+        {{{"ptの所持数", "100"}}, {{"ptの所持数", "150"}}, true},
+        {{{"ptの所持数", "100"}}, {{"ptの所持数", "900"}}, false},  // it is 150 by now
+        {{{"ptの付与", "0"}}, {{"ptの所持数", "160"}}, true},     // a missing key holds "0"
+        {{{"ptの付与", "500"}}, {{"ptの所持数", "170"}, {"ptの付与", "0"}}, false},
+        {{{"ptの所持数", "160"}, {"ステージのクリア状況", "1"}}, {{"ptの所持数", "180"}}, false},  // every one counts
+    };
+    std::string points = "100";
+    for (const auto& c : cases) {
+        const auto answer = writeUserDataIf(main_, *backend_, c.expected, c.data);
+        EXPECT_EQ(answer.ok(), c.written) << answer.describe();
+        if (!c.written) {
+            ASSERT_TRUE(answer.error.has_value());
+            EXPECT_EQ(answer.error->code(), BackendErrorCode::Conflict) << answer.describe();
+        } else {
+            points = c.data.at("ptの所持数");
+        }
+        const UserData stored = *readUserData(main_, *backend_).value;
+        EXPECT_EQ(stored.at("ptの所持数"), points) << "nothing of a refused write is kept";
+        EXPECT_FALSE(stored.contains("ptの付与"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllBackends, BackendContract,
                          testing::Values(Target::Embedded, Target::HttpSqlite, Target::HttpPostgres),
                          [](const auto& info) { return targetName(info.param); });

@@ -85,6 +85,33 @@ TEST(ServerConfig, AConfigFileSetsTheOptions) {
     EXPECT_TRUE(rawLogin(url, "config01", false).empty()) << "the login budget of the file holds";
 }
 
+// A write's "expected" values: checked against what is stored, and refused when not a map of strings.
+TEST(ServerUserData, AWriteWithExpectedValuesIsMadeOnlyWhileTheyStand) {
+    BackendEnvironment environment(Target::HttpSqlite);
+    const std::string url = environment.server().url();
+    const std::string bearer = "Bearer " + rawLogin(url, "expect01", true);
+    const struct {
+        const char* body;
+        int status;
+        const char* code;
+    } cases[] = {
+        {R"({"data":{"ptの所持数":"5"},"expected":{"ptの付与":"0"}})", 200, ""},
+        {R"({"data":{"ptの所持数":"6"},"expected":{"ptの所持数":"4"}})", 409, "conflict"},
+        {R"({"data":{"ptの所持数":"6"},"expected":"ptの所持数"})", 400, "invalid_request"},
+        {R"({"data":{"ptの所持数":"6"},"expected":{"ptの所持数":5}})", 400, "invalid_request"},
+        {R"({"data":{"ptの付与":"9"},"expected":{"ptの所持数":"5"}})", 403, "forbidden"},
+    };
+    for (const auto& c : cases) {
+        const RawReply reply = rawRequest(url, "POST", "/v1/user-data", bearer, c.body);
+        EXPECT_EQ(reply.status, c.status) << c.body;
+        if (c.status != 200) {
+            EXPECT_EQ(reply.body["error"]["code"], c.code) << c.body;
+        }
+    }
+    EXPECT_EQ(rawRequest(url, "GET", "/v1/user-data", bearer, "").body["data"], (nlohmann::json{{"ptの所持数", "5"}}))
+        << "only the write whose expectation held is kept";
+}
+
 TEST(ServerLogging, TheLogRotatesBySizeAndKeepsTheChosenLevel) {
     TemporaryDirectory directory;
     const auto log = directory.path() / "requests.log";

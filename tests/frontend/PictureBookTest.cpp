@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/PictureBookUIManager.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Image.hpp"
 #include "platform/engine/ui/Text.hpp"
@@ -123,6 +125,48 @@ TEST_F(PictureBookTest, PlayerSideEntriesHaveNoCountAndTheFirstWearsTheCostume) 
     book().OnPlayerButton02();
     EXPECT_EQ(text("CharaName"), "おんどりさん");
     EXPECT_EQ(w.component<engine::Image>(kDetail + "PictureFrame/CharaImage").sprite.name, "book/ondori");
+}
+
+// Every entry's picture moves in the entry's own animation, and stands still once closed.
+TEST_F(PictureBookTest, TheDetailPictureMovesInTheEntrysOwnAnimation) {
+    w.store.setInt("ACTIVE_DRESSUP_ID", 3);
+    open();
+    auto& animator = w.component<engine::Animator>(kDetail + "PictureFrame/CharaImage");
+    auto& picture = w.component<engine::RectTransform>(kDetail + "PictureFrame/CharaImage");
+    const struct {
+        void (PictureBookUIManager::*open)();
+        const char* state;
+    } cases[] = {
+        {&PictureBookUIManager::OnEneButtonID001, "Ene001"}, {&PictureBookUIManager::OnEneButtonID007, "Ene007"},
+        {&PictureBookUIManager::OnEneButtonID012, "Ene012"}, {&PictureBookUIManager::OnEneButtonID102, "Ene102"},
+        {&PictureBookUIManager::OnEneButtonID301, "Ene301"}, {&PictureBookUIManager::OnPlayerButton00, "Player03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        (book().*c.open)();
+        EXPECT_EQ(animator.currentState(), c.state);
+        // Over a few moments of its loop the picture leaves its resting place and size.
+        bool moved = false;
+        for (int i = 0; i < 40 && !moved; ++i) {
+            w.frames(3);
+            const engine::Vec3 scale = w.object(kDetail + "PictureFrame/CharaImage").transform().localScale();
+            moved = picture.anchoredPosition.x != 0 || picture.anchoredPosition.y != 0 || scale.x != 1 || scale.y != 1;
+        }
+        EXPECT_TRUE(moved);
+        book().OnClosePopup();
+        w.frames(1);
+        const engine::Vec3 scale = w.object(kDetail + "PictureFrame/CharaImage").transform().localScale();
+        EXPECT_EQ(picture.anchoredPosition.x, 0);
+        EXPECT_EQ(picture.anchoredPosition.y, 0);
+        EXPECT_EQ(scale.x, 1);
+        EXPECT_EQ(scale.y, 1) << "closed, the picture rests in its place";
+        EXPECT_EQ(animator.currentState(), "") << "and its animation has stopped";
+    }
+    // Every entry of the book and every costume has its state.
+    ASSERT_EQ(book()._EnemyEntries.size(), 16u);
+    for (const auto& entry : book()._EnemyEntries) animator.play("Ene" + entry.id);
+    for (int costume = 0; costume < 8; ++costume) animator.play("Player0" + std::to_string(costume));
+    EXPECT_FALSE(w.loggedContaining("no state")) << "no state is missing from the animation";
 }
 
 TEST_F(PictureBookTest, TabsShowTheirAreaAndTheSecretTabHasNoUnselectedLook) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/PlayerBasicSetting.hpp"
+#include "frontend/ItemSelect.hpp"
 #include "frontend/StageSelectManager.hpp"
 #include "frontend/TutorialEnd.hpp"
 #include "frontend/TutorialUIManager.hpp"
@@ -11,6 +14,7 @@
 #include "platform/engine/ui/RectTransform.hpp"
 #include "platform/engine/ui/Text.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
+#include "state/SortieRecord.hpp"
 #include "support/GameWorld.hpp"
 
 using game::TutorialUIManager;
@@ -125,7 +129,7 @@ TEST_F(TutorialTest, TheMoveStepEndsWhenTheCharacterReachesTheMarker) {
     EXPECT_NEAR(player.transform().position().y, markerY - 0.01f, 1e-4) << "the height stays frozen";
 }
 
-TEST_F(TutorialTest, TheChargeStepEndsWhenItsTargetIsGoneAndTheItemStepAfterTheFinisher) {
+TEST_F(TutorialTest, TheChargeStepEndsWhenItsTargetIsGoneAndTheItemStepOffersTheFinisher) {
     open();
     tutorial().WaveSignal03();
     EXPECT_TRUE(shown("Shooting_Player/Controls/ChargeArea"));
@@ -140,12 +144,44 @@ TEST_F(TutorialTest, TheChargeStepEndsWhenItsTargetIsGoneAndTheItemStepAfterTheF
     auto& cutin = w.component<engine::Button>("Canvas_InGame/BlowStick/CutinBtn");
     EXPECT_TRUE(cutin.interactable);
     EXPECT_TRUE(shown("Canvas_InGame/BlowStick"));
+}
+
+// The special-item step plays the real finisher with item 4: the practice flock is cleared, the
+// battle stands still meanwhile, nothing is scored or counted, and the step ends after the cut-in.
+TEST_F(TutorialTest, TheItemStepClearsTheFlockWithTheRealFinisherAndScoresNothing) {
+    open();
+    EXPECT_FALSE(shown("Flock"));
+    timeline().setTime(6.05);  // past the earlier steps: the flock comes in
+    w.frames(2);
+    ASSERT_EQ(w.world.findAllWithTag("Ene002_Tamagoya").size(), 3u);
+    EXPECT_LT(w.component<engine::Body2D>("Flock/Tamagoya1").velocity().x, 0) << "the flock flies the tutorial way";
+    w.seconds(0.5);
+    ASSERT_TRUE(timeline().paused()) << "the item step";
+    EXPECT_EQ(w.component<engine::Text>("TutorialCanvas/Root/MainText").text(),
+              "<align=left>アイテム装備時に<color=#FF6C84>TAPで必殺</color>！</align>");
+    EXPECT_EQ(w.component<engine::Body2D>("Flock/Tamagoya1").velocity().x, 0) << "the step stops it";
+    auto& cutin = w.component<engine::Button>("Canvas_InGame/BlowStick/CutinBtn");
     cutin.click();
+    cutin.click();  // a second tap during the cut-in starts nothing more
+    w.frames(2);
+    EXPECT_EQ(game::ItemSelect::_Sortie_02, 4);
+    EXPECT_EQ(w.world.time().timeScale(), 0) << "the cut-in freezes the flight";
+    EXPECT_TRUE(cutin.interactable) << "the step is not over while the cut-in plays";
+
+    for (int i = 0; i < 600 && !tutorial()._WaveSignal04_Flag && timeline().paused(); ++i) w.frames(1);
+    EXPECT_EQ(w.world.time().timeScale(), 1);
+    EXPECT_TRUE(w.world.findAllWithTag("Ene002_Tamagoya").empty());
+    EXPECT_EQ(w.world.find("Flock/Tamagoya1"), nullptr) << "the practice enemies are gone for good";
+    const auto cues = w.cues();
+    EXPECT_EQ(std::count(cues.begin(), cues.end(), "SE_In_CutIn_Start"), 1) << "one cut-in";
     EXPECT_FALSE(cutin.interactable);
     EXPECT_EQ(w.component<engine::Image>("Canvas_InGame/BlowStick/DisplayItem").sprite.name, "ui/item_used");
     w.frames(1);
     EXPECT_FALSE(tutorial()._WaveSignal04_Flag);
     EXPECT_FALSE(timeline().paused());
+    EXPECT_EQ(game::SortieRecord::current().score, 0);
+    EXPECT_EQ(game::SortieRecord::current().defeatCount(2), 0);
+    EXPECT_EQ(w.store.getInt("DEFEAT_ENE002"), 0);
 }
 
 TEST_F(TutorialTest, LeavingMarksTheTutorialFinishedBeforeTheFadeAndGoesToTheTitle) {

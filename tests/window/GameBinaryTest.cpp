@@ -238,10 +238,25 @@ TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
         EXPECT_TRUE(nearColour(p.at(640, 300), cream));
     }
     {
+        const Picture p = screen("bonus");  // the first-time bonus: its panel, ribbon, button and six "×2"
+        EXPECT_TRUE(nearColour(p.at(640, 300), cream));
+        EXPECT_TRUE(nearColour(p.at(640, 150), {248, 104, 108}));
+        EXPECT_TRUE(nearColour(p.at(640, 520), pink));
+        EXPECT_GT(p.count({242, 140, 13}, 340, 395, 940, 435, 40), 300);
+    }
+    {
         const Picture p = screen("title");  // the pink start button, the sky, no popup
         EXPECT_TRUE(nearColour(p.at(680, 487), pink));
         EXPECT_TRUE(nearColour(p.at(100, 100), {120, 195, 249}));
         EXPECT_GT(p.count(white, 560, 450, 800, 520), 400);  // its label
+        EXPECT_TRUE(nearColour(p.at(1213, 60), {63, 142, 240})) << "the options gear";
+    }
+    {
+        const Picture select = screen("stage-select"), options = screen("options");
+        EXPECT_TRUE(nearColour(select.at(480, 45), {63, 142, 240})) << "the options gear";
+        // Its popup: the ribbon and the status panel over the map.
+        EXPECT_TRUE(nearColour(options.at(640, 60), {245, 96, 102}));
+        EXPECT_TRUE(nearColour(options.at(300, 250), cream));
     }
     {
         const Picture chosen = screen("stage-chosen"), before = screen("stage-select");
@@ -257,9 +272,11 @@ TEST(GameBinary, ANewPlayerPlaysWithTheMouseFromTheOpeningToTheBattle) {
         EXPECT_TRUE(nearColour(p.at(560, 100), ribbon));
     }
     {
-        const Picture p = screen("not-held");  // the notice replaces the item select
-        EXPECT_TRUE(nearColour(p.at(640, 300), cream));
-        EXPECT_FALSE(nearColour(p.at(300, 200), cream));
+        // The bonus's items are held: the equipment item taken shows its red frame.
+        const Picture chosen = screen("item-chosen"), before = screen("item-select");
+        const Rgb frame{239, 0, 0};
+        EXPECT_GT(chosen.count(frame, 580, 232, 700, 352, 30), 1500);
+        EXPECT_EQ(before.count(frame, 580, 232, 700, 352, 30), 0);
     }
     {
         const Picture p = screen("short-anime");  // the stage caption on its band at the top

@@ -67,17 +67,22 @@ sleep 0.5
 snap name-typed
 click 960 720 3                 # register
 snap registered
-click 960 710 1                 # close the completion notice
+click 960 710 1.5               # close the completion notice: the first-time bonus follows
+snap bonus
+click 960 775 1.5               # take it
 snap title
 click 1020 730 2                # start
 snap stage-select
+click 720 75 1.2                # the options gear
+snap options
+click 1718 128 1                # close the options
 click 170 390 1                 # the first planet
 snap stage-chosen
 click 1720 915 1                # play
 snap item-select
-click 960 440 0.4               # an equipment item (not held: the notice)
-snap not-held
-click 960 710 1                 # back to the item select
+click 960 440 0.4               # an equipment item, held thanks to the bonus
+snap item-chosen
+click 960 710 1                 # a special item
 click 1430 895 1                # decide
 snap confirmation
 click 1150 780 2.5              # sortie

@@ -1,6 +1,7 @@
 #include "platform/engine/AnimatorProperties.hpp"
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/ui/RectTransform.hpp"
 
 namespace engine {
 namespace {
@@ -23,6 +24,13 @@ AnimatorProperties::Setter localScale() {
     };
 }
 
+template <float Vec2::*Axis>
+AnimatorProperties::Setter anchoredPosition() {
+    return [](GameObject& o, float v) {
+        if (auto* rt = o.get<RectTransform>()) rt->anchoredPosition.*Axis = v;
+    };
+}
+
 }  // namespace
 
 AnimatorProperties::AnimatorProperties() {
@@ -33,6 +41,8 @@ AnimatorProperties::AnimatorProperties() {
     add("scale.y", localScale<&Vec3::y>());
     add("scale.z", localScale<&Vec3::z>());
     add("rotation", [](GameObject& o, float v) { o.transform().setLocalRotation(v); });
+    add("anchoredPosition.x", anchoredPosition<&Vec2::x>());
+    add("anchoredPosition.y", anchoredPosition<&Vec2::y>());
 }
 
 AnimatorProperties& AnimatorProperties::instance() {

@@ -9,7 +9,8 @@ class GameObject;
 
 // The float properties that animator clips may key, by name. The transform's are built in:
 // "position.x", "position.y", "position.z" (local), "scale.x", "scale.y", "scale.z" (local) and
-// "rotation" (degrees about z). Renderers add theirs (a picture's opacity, say) at start-up.
+// "rotation" (degrees about z), and an interface element's "anchoredPosition.x" and
+// "anchoredPosition.y". Renderers add theirs (a picture's opacity, say) at start-up.
 class AnimatorProperties {
 public:
     using Setter = std::function<void(GameObject&, float)>;

@@ -59,9 +59,14 @@ void AsyncBackend::updateDisplayName(const std::string& name, std::function<void
 }
 
 void AsyncBackend::writeUserData(const UserData& entries, std::function<void()> onSuccess, ErrorCallback onError) {
+    writeUserDataIf({}, entries, std::move(onSuccess), std::move(onError));
+}
+
+void AsyncBackend::writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
+                                   ErrorCallback onError) {
     submit(
-        [token = session_->token, entries](BackendTransport& t) {
-            t.writeUserData(token, entries);
+        [token = session_->token, entries, expected](BackendTransport& t) {
+            t.writeUserData(token, entries, expected);
             return std::monostate{};
         },
         [onSuccess = std::move(onSuccess)](std::monostate) {

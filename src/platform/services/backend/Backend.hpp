@@ -49,6 +49,11 @@ public:
                                    ErrorCallback onError) = 0;
     // Keys not in the map keep their stored values.
     virtual void writeUserData(const UserData& entries, std::function<void()> onSuccess, ErrorCallback onError) = 0;
+    // The same write, made only while each key of `expected` still holds the value given there
+    // (a missing key holds "0"); otherwise nothing is written and the call fails with Conflict.
+    // For values that someone else (the operator) may change between a read and the write.
+    virtual void writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
+                                 ErrorCallback onError) = 0;
     virtual void readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) = 0;
     virtual void updateStatistic(const std::string& name, std::int32_t value, std::function<void()> onSuccess,
                                  ErrorCallback onError) = 0;

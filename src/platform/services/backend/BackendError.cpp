@@ -6,12 +6,13 @@
 namespace services {
 namespace {
 
-constexpr std::array<std::pair<BackendErrorCode, std::string_view>, 12> kNames = {{
+constexpr std::array<std::pair<BackendErrorCode, std::string_view>, 13> kNames = {{
     {BackendErrorCode::InvalidRequest, "invalid_request"},
     {BackendErrorCode::Unauthorized, "unauthorized"},
     {BackendErrorCode::Forbidden, "forbidden"},
     {BackendErrorCode::AccountNotFound, "account_not_found"},
     {BackendErrorCode::NameInUse, "name_in_use"},
+    {BackendErrorCode::Conflict, "conflict"},
     {BackendErrorCode::TooManyRequests, "too_many_requests"},
     {BackendErrorCode::PayloadTooLarge, "payload_too_large"},
     {BackendErrorCode::UnknownOperation, "unknown_operation"},

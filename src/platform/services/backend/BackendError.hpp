@@ -11,6 +11,7 @@ enum class BackendErrorCode {
     Forbidden,        // a write of a key only the operator may change
     AccountNotFound,  // a login without create-account for an id that has no account
     NameInUse,        // a display-name update for a name another player has
+    Conflict,         // a conditional write whose expected value had changed
     TooManyRequests,
     PayloadTooLarge,
     UnknownOperation,

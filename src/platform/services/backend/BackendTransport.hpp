@@ -19,7 +19,8 @@ public:
 
     virtual TransportLogin login(const LoginRequest& request) = 0;
     virtual void updateDisplayName(const std::string& token, const std::string& name) = 0;
-    virtual void writeUserData(const std::string& token, const UserData& entries) = 0;
+    // With `expected`, only while each of its keys still holds the value given there.
+    virtual void writeUserData(const std::string& token, const UserData& entries, const UserData& expected) = 0;
     virtual UserData readUserData(const std::string& token) = 0;
     virtual void updateStatistic(const std::string& token, const std::string& name, std::int32_t value) = 0;
     virtual std::vector<LeaderboardEntry> readLeaderboard(const std::string& token, const std::string& statistic,

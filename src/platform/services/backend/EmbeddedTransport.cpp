@@ -47,8 +47,8 @@ void EmbeddedTransport::updateDisplayName(const std::string& token, const std::s
     withService([&](server::GameService& service) { service.updateDisplayName(token, name); });
 }
 
-void EmbeddedTransport::writeUserData(const std::string& token, const UserData& entries) {
-    withService([&](server::GameService& service) { service.writeUserData(token, entries); });
+void EmbeddedTransport::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
+    withService([&](server::GameService& service) { service.writeUserData(token, entries, expected); });
 }
 
 UserData EmbeddedTransport::readUserData(const std::string& token) {

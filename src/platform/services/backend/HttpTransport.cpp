@@ -123,8 +123,10 @@ void HttpTransport::updateDisplayName(const std::string& token, const std::strin
     post("/v1/display-name", token, {{"displayName", name}});
 }
 
-void HttpTransport::writeUserData(const std::string& token, const UserData& entries) {
-    post("/v1/user-data", token, {{"data", entries}});
+void HttpTransport::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
+    json body = {{"data", entries}};
+    if (!expected.empty()) body["expected"] = expected;
+    post("/v1/user-data", token, body);
 }
 
 UserData HttpTransport::readUserData(const std::string& token) {

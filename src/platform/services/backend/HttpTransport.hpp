@@ -23,7 +23,7 @@ public:
 
     TransportLogin login(const LoginRequest& request) override;
     void updateDisplayName(const std::string& token, const std::string& name) override;
-    void writeUserData(const std::string& token, const UserData& entries) override;
+    void writeUserData(const std::string& token, const UserData& entries, const UserData& expected) override;
     UserData readUserData(const std::string& token) override;
     void updateStatistic(const std::string& token, const std::string& name, std::int32_t value) override;
     std::vector<LeaderboardEntry> readLeaderboard(const std::string& token, const std::string& statistic, int start,

@@ -64,7 +64,8 @@ ScriptedBackend::ScriptedBackend(const json& config, Dispatcher dispatcher)
     if (!dispatcher_) throw std::invalid_argument("a backend needs a dispatcher to reach the main thread");
     if (!config.is_object()) badConfig("backend", "must be an object");
     static const std::set<std::string> kFields = {"accounts",   "displayName",  "namesInUse", "userData",
-                                                  "statistics", "leaderboards", "loggedIn",   "outcomes"};
+                                                  "statistics", "leaderboards", "loggedIn",   "outcomes",
+                                                  "changesAfterRead"};
     for (const auto& [name, value] : config.items())
         if (!kFields.contains(name)) badConfig(name, "is not a setting of the scripted backend");
 
@@ -77,6 +78,17 @@ ScriptedBackend::ScriptedBackend(const json& config, Dispatcher dispatcher)
     }
     for (const auto& [key, value] : objectAt(config, "userData").items())
         userData_[key] = stringAt(value, "userData." + key);
+    if (config.contains("changesAfterRead")) {
+        const json& changes = config["changesAfterRead"];
+        if (!changes.is_array()) badConfig("changesAfterRead", "must be a list of user-data objects");
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const std::string at = "changesAfterRead[" + std::to_string(i) + "]";
+            if (!changes[i].is_object()) badConfig(at, "must be an object of keys to string values");
+            UserData change;
+            for (const auto& [key, value] : changes[i].items()) change[key] = stringAt(value, at + "." + key);
+            changesAfterRead_.push_back(std::move(change));
+        }
+    }
     for (const auto& [name, value] : objectAt(config, "statistics").items())
         statistics_[name] = int32At(value, "statistics." + name);
     for (const auto& [name, list] : objectAt(config, "leaderboards").items()) {
@@ -194,20 +206,38 @@ void ScriptedBackend::updateDisplayName(const std::string& name, std::function<v
 }
 
 void ScriptedBackend::writeUserData(const UserData& entries, std::function<void()> onSuccess, ErrorCallback onError) {
+    writeUserDataIf({}, entries, std::move(onSuccess), std::move(onError));
+}
+
+void ScriptedBackend::writeUserDataIf(const UserData& expected, const UserData& entries,
+                                      std::function<void()> onSuccess, ErrorCallback onError) {
     std::optional<BackendError> error = nextOutcome("writeUserData").error;
     if (!error) error = checkSession();
     if (!error) error = refusalOf([&] { server::InputRules::checkUserDataWrite(entries); });
+    for (const auto& [key, value] : expected) {
+        const auto it = userData_.find(key);
+        if (!error && (it == userData_.end() ? std::string("0") : it->second) != value)
+            error = BackendError(BackendErrorCode::Conflict,
+                                 "a value the write depends on has changed since it was read; nothing was written");
+    }
     if (!error)
         for (const auto& [key, value] : entries) userData_[key] = value;
-    finish({{"op", "writeUserData"}, {"data", entries}}, error, std::move(onSuccess), onError);
+    json request = {{"op", "writeUserData"}, {"data", entries}};
+    if (!expected.empty()) request["expected"] = expected;
+    finish(std::move(request), error, std::move(onSuccess), onError);
 }
 
 void ScriptedBackend::readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) {
     std::optional<BackendError> error = nextOutcome("readUserData").error;
     if (!error) error = checkSession();
+    const UserData read = userData_;
+    if (!error && !changesAfterRead_.empty()) {
+        for (const auto& [key, value] : changesAfterRead_.front()) userData_[key] = value;
+        changesAfterRead_.pop_front();
+    }
     finish({{"op", "readUserData"}}, error,
-           [onSuccess = std::move(onSuccess), data = userData_] {
-               if (onSuccess) onSuccess(data);
+           [onSuccess = std::move(onSuccess), read] {
+               if (onSuccess) onSuccess(read);
            },
            onError);
 }

@@ -22,6 +22,8 @@ namespace services {
 //   "statistics":   {"AllUserRanking_Stage1": 900}
 //   "leaderboards": {"AllUserRanking_Stage1": [{"displayName": "A", "value": 10}, …]}  in rank order
 //   "loggedIn":     false                   whether a login already succeeded in this run
+//   "changesAfterRead": [{"ptの付与": "800"}] user data someone else (the operator) writes right
+//                                           after the player's 1st, 2nd, … read was answered
 //   "outcomes":     {"login": [{"newlyCreated": false}, "ok"],
 //                    "writeUserData": {"error": {"code": "network_failure", "message": "timeout"}}}
 //
@@ -41,6 +43,9 @@ public:
                            ErrorCallback onError) override;
     void updateDisplayName(const std::string& name, std::function<void()> onSuccess, ErrorCallback onError) override;
     void writeUserData(const UserData& entries, std::function<void()> onSuccess, ErrorCallback onError) override;
+    // Logged as a "writeUserData" request with its "expected" values; scripted as one.
+    void writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
+                         ErrorCallback onError) override;
     void readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) override;
     void updateStatistic(const std::string& name, std::int32_t value, std::function<void()> onSuccess,
                          ErrorCallback onError) override;
@@ -75,6 +80,7 @@ private:
     std::string displayName_;
     std::set<std::string> namesInUse_;
     UserData userData_;
+    std::deque<UserData> changesAfterRead_;
     std::map<std::string, std::int32_t> statistics_;
     std::map<std::string, std::vector<LeaderboardEntry>> leaderboards_;
     std::map<std::string, Script> scripts_;
