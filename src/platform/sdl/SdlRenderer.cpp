@@ -65,6 +65,11 @@ void drawSliced(SDL_Renderer* r, SDL_Texture* texture, int tw, int th, const std
         }
 }
 
+// Edges along the window's axes, as every unturned sprite and particle has.
+bool upright(const std::array<Vec2, 4>& c) {
+    return c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SpriteTextures& sprites, TextRenderer& texts, SdlScreenCapture* capture)
@@ -83,6 +88,7 @@ void SdlRenderer::render(World& world) {
     const SDL_Rect clip{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
                         static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
     SDL_RenderSetClipRect(r, &clip);
+    clip_ = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h)};
     if (const Camera* camera = Camera::findMain(world)) drawCamera(world, *camera, screen);
     drawInterface(world);
     SDL_RenderSetClipRect(r, nullptr);
@@ -97,18 +103,21 @@ void SdlRenderer::drawCamera(const World& world, const Camera& camera, const Let
     if (volume && !volume->enabled()) volume = nullptr;
     Letterbox inPicture;
     if (passes_.wanted(camera, volume) && passes_.begin(camera, screen, inPicture)) {
+        // The world goes into the camera's picture, which is the size of the screen and clipped to itself.
         const Letterbox onWindow = letterbox_;
+        const SDL_FRect windowClip = clip_;
         letterbox_ = inPicture;
+        clip_ = {0, 0, std::round(screen.w), std::round(screen.h)};
         drawWorld(world, camera);
         letterbox_ = onWindow;
+        clip_ = windowClip;
         passes_.finish(camera, volume, screen, world.time().unscaledTime());
         return;
     }
     SDL_Renderer* r = window_.renderer();
     const SDL_Color bg = sdlColor(camera.backgroundColor);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    const SDL_FRect all{screen.x, screen.y, screen.w, screen.h};
-    SDL_RenderFillRectF(r, &all);
+    SDL_RenderFillRectF(r, &clip_);
     drawWorld(world, camera);
 }
 
@@ -172,9 +181,13 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera)
     } else {
         for (std::size_t k = 0; k < 4; ++k) corners[k] = onWindow(camera, sprite, world[k]), coords[k] = uv[k];
     }
+    // An uncut sprite goes as a quad, which the renderer draws fastest; a cut one as its polygon.
+    auto draw = [&](SDL_Texture* texture, const std::array<Vec2, kMaxCorners>& at, Color color) {
+        if (count == 4) quad(texture, {at[0], at[1], at[2], at[3]}, {coords[0], coords[1], coords[2], coords[3]}, color);
+        else polygon(texture, at.data(), coords.data(), count, color);
+    };
     const Vec4* outline = sprite.material.vector(Material::kOutlineColor);
-    SDL_Texture* shape = outline && outline->w > 0 ? sprites_.silhouette(sprite.sprite.name) : nullptr;
-    if (shape) {
+    if (SDL_Texture* shape = outline && outline->w > 0 ? sprites_.silhouette(sprite.sprite.name) : nullptr) {
         // The shape in the outline's colour, shifted all round, under the picture.
         const float width = kOutlinePixels * letterbox_.scale();
         for (int step = 0; step < 8; ++step) {
@@ -182,10 +195,10 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera)
             const Vec2 by{width * std::cos(angle), width * std::sin(angle)};
             std::array<Vec2, kMaxCorners> shifted;
             for (int k = 0; k < count; ++k) shifted[k] = corners[k] + by;
-            polygon(shape, shifted.data(), coords.data(), count, {outline->x, outline->y, outline->z, outline->w});
+            draw(shape, shifted, {outline->x, outline->y, outline->z, outline->w});
         }
     }
-    polygon(picture->texture, corners.data(), coords.data(), count, sprite.color);
+    draw(picture->texture, corners, sprite.color);
 }
 
 void SdlRenderer::drawParticles(const ParticleEffect& effect, const Camera& camera) {
@@ -234,7 +247,19 @@ void SdlRenderer::drawImage(const Image& image) {
 
 void SdlRenderer::quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
                        Color color) {
-    polygon(texture, corners.data(), uv.data(), 4, color);
+    if (color.a <= 0) return;
+    if (texture && upright(corners) && copyUpright(texture, corners, uv, color)) return;
+    int tw = 0, th = 0;
+    if (texture) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    mesh_.build({corners, uv, sdlColor(color), Vec2(static_cast<float>(tw), static_cast<float>(th))}, clip_,
+                window_.softwareRenderer());
+    if (mesh_.indices().empty()) return;
+    SDL_RenderGeometry(window_.renderer(), texture, mesh_.vertices().data(), static_cast<int>(mesh_.vertices().size()),
+                       mesh_.indices().data(), static_cast<int>(mesh_.indices().size()));
 }
 
 void SdlRenderer::polygon(SDL_Texture* texture, const Vec2* corners, const Vec2* uv, int count, Color color) {
@@ -250,6 +275,27 @@ void SdlRenderer::polygon(SDL_Texture* texture, const Vec2* corners, const Vec2*
         SDL_SetTextureAlphaMod(texture, 255);
     }
     SDL_RenderGeometry(window_.renderer(), texture, v, count, indices, (count - 2) * 3);
+}
+
+// A plain copy draws an upright picture, which every renderer does faster than two triangles
+// (SDL's software renderer many times faster). Only whole pictures, mirrored or not, go this way,
+// and only up to twice the screen a side: SDL's software renderer scales a picture that crosses
+// the window's edge into a scratch picture of its whole size first.
+bool SdlRenderer::copyUpright(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
+                              Color color) {
+    const Vec2 du = uv[2] - uv[0];
+    if (std::abs(du.x) != 1 || std::abs(du.y) != 1) return false;
+    const SDL_FRect dst{std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
+                        std::abs(corners[2].x - corners[0].x), std::abs(corners[2].y - corners[0].y)};
+    if (!(dst.w <= 2 * clip_.w && dst.h <= 2 * clip_.h)) return false;
+    if (dst.x > clip_.x + clip_.w || dst.y > clip_.y + clip_.h || dst.x + dst.w < clip_.x || dst.y + dst.h < clip_.y)
+        return true;
+    const bool mirrorX = (corners[1].x - corners[0].x) * (uv[1].x - uv[0].x) < 0;
+    const bool mirrorY = (corners[3].y - corners[0].y) * (uv[3].y - uv[0].y) < 0;
+    tintTexture(texture, color);
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(window_.renderer(), texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 }  // namespace engine

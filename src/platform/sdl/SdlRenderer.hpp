@@ -5,6 +5,7 @@
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "platform/sdl/Letterbox.hpp"
+#include "platform/sdl/QuadMesh.hpp"
 #include "platform/sdl/ScreenPasses.hpp"
 
 struct SDL_Texture;
@@ -45,15 +46,19 @@ private:
     // A textured (or, without texture, plain) quad; corners in window pixels, in the order
     // bottom-left, bottom-right, top-right, top-left, with their texture coordinates.
     void quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color);
-    // The same for a convex polygon of up to kMaxCorners corners, in order around it.
+    // A convex polygon of up to kMaxCorners corners, in order around it (a quad cut by a plane).
     static constexpr int kMaxCorners = 8;
     void polygon(SDL_Texture* texture, const Vec2* corners, const Vec2* uv, int count, Color color);
+    // Draws an upright quad of a whole picture as a copy; false when it must go as triangles.
+    bool copyUpright(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color);
 
     SdlWindow& window_;
     SpriteTextures& sprites_;
     TextRenderer& texts_;
     SdlScreenCapture* capture_;
     Letterbox letterbox_;
+    SDL_FRect clip_{};  // the reference screen in the window, as drawing is clipped to it
+    QuadMesh mesh_;     // kept, so a frame of quads reuses its buffers
     ScreenPasses passes_;
 };
 
