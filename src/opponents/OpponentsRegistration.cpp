@@ -5,6 +5,7 @@
 #include <string>
 
 #include "opponents/BackGroundScroll.hpp"
+#include "opponents/CameraSizeUpdater.hpp"
 #include "opponents/CreateEnemyManager.hpp"
 #include "opponents/DangerBand.hpp"
 #include "opponents/EneBossBulletSetting.hpp"
@@ -20,6 +21,7 @@
 #include "opponents/ItemMoveConfig.hpp"
 #include "opponents/ObjMeteorSetting.hpp"
 #include "opponents/PP.hpp"
+#include "opponents/PostProcessCamera.hpp"
 #include "opponents/RandomBehaviour.hpp"
 #include "opponents/Stage2LensFlare.hpp"
 #include "opponents/Stage3Bubble.hpp"
@@ -139,6 +141,21 @@ void registerScenery(engine::ComponentRegistry& r) {
         .field("_ShortAnimated_Flag", &PP::_ShortAnimated_Flag)
         .field("_MagnitudeParameter", &PP::_MagnitudeParameter)
         .op("EnableDIsplaceAnimatedFlag", &PP::EnableDIsplaceAnimatedFlag);
+    r.add<PostProcessCamera>("PostProcessCamera")
+        .field("PostEffectFlag", &PostProcessCamera::PostEffectFlag)
+        .field("_PostProcessVolume", &PostProcessCamera::_PostProcessVolume)
+        .field("_FocusDistanceParameter", &PostProcessCamera::_FocusDistanceParameter)
+        .field("_LensDistortionIntensity", &PostProcessCamera::_LensDistortionIntensity)
+        .field("_LensDistortionXMultiplier", &PostProcessCamera::_LensDistortionXMultiplier)
+        .op("StartPostEffect", &PostProcessCamera::StartPostEffect);
+    r.add<CameraSizeUpdater>("CameraSizeUpdater")
+        .field("_camera", &CameraSizeUpdater::_camera)
+        .field("_baseType", &CameraSizeUpdater::_baseType)
+        .field("_baseWidth", &CameraSizeUpdater::_baseWidth)
+        .field("_baseHeight", &CameraSizeUpdater::_baseHeight)
+        .field("_pixelPerUnit", &CameraSizeUpdater::_pixelPerUnit)
+        .field("_isAlwaysUpdate", &CameraSizeUpdater::_isAlwaysUpdate)
+        .field("_StartScripte", &CameraSizeUpdater::_StartScripte);
     r.add<SubSpriteColor>("SubSpriteColor").field("_SubSprite", &SubSpriteColor::_SubSprite);
     r.add<SubImageColor>("SubImageColor")
         .field("_SubImage", &SubImageColor::_SubImage)

@@ -1,5 +1,7 @@
 #include "opponents/PP.hpp"
 
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/TweenManager.hpp"
 #include "platform/engine/World.hpp"
 #include "state/SortieRecord.hpp"
@@ -20,7 +22,15 @@ void PP::start() {
     }
 }
 
-void PP::update() { _EffectMaterial["_Magnitude"] = _MagnitudeParameter; }
+void PP::update() {
+    _EffectMaterial["_Magnitude"] = _MagnitudeParameter;
+    // The window's displacement pass draws the camera's picture through the material.
+    if (engine::Camera* camera = gameObject().get<engine::Camera>()) camera->effects.displacement = _EffectMaterial["_Magnitude"];
+}
+
+void PP::onDisable() {
+    if (engine::Camera* camera = gameObject().get<engine::Camera>()) camera->effects.displacement = 0;
+}
 
 // Whichever starts first, the driver or the pass, the ripple begins once both have.
 void PP::EnableDIsplaceAnimatedFlag() {

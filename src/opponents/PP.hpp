@@ -25,6 +25,8 @@ public:
 
     void start() override;
     void update() override;
+    // A pass switched off leaves the picture as it is.
+    void onDisable() override;
     // Switched on by the sortie driver; the endless ripple starts now if the pass has started.
     void EnableDIsplaceAnimatedFlag();
 

@@ -43,6 +43,13 @@ public:
             "AllUserRanking_Stage1", 0, 10,
             [&store](const std::vector<services::LeaderboardEntry>& entries) { store.setInt("BOARD", static_cast<std::int32_t>(entries.size())); },
             nullptr);
+        // A conditional write, answered like the plain one.
+        backend.writeUserDataIf(
+            {{"ptの所持数", "999"}}, {{"k", "w"}}, nullptr,
+            [&store, &w](const services::BackendError& e) {
+                store.setString("WRITE_IF_FAILED", e.report());
+                store.setInt("WRITE_IF_FAILED_AT", static_cast<std::int32_t>(w.time().frameCount()));
+            });
     }
 
 private:
@@ -102,6 +109,7 @@ TEST_F(BackendReplayTest, AnswersInFlightArriveInTheReplayInTheFramesTheyCameIn)
     // The sortie saw its answers several frames after asking, and not the one still on its way.
     ASSERT_EQ(recorded.getString("READ"), "120");
     EXPECT_EQ(recorded.getString("WRITE_FAILED"), "network_failure: timeout");
+    EXPECT_EQ(recorded.getString("WRITE_IF_FAILED"), "network_failure: timeout") << "the scripted failure of every write";
     EXPECT_GE(recorded.getInt("READ_AT"), kAnswerDelay);
     EXPECT_FALSE(recorded.hasKey("BOARD"));
 
@@ -117,8 +125,9 @@ TEST_F(BackendReplayTest, AnswersInFlightArriveInTheReplayInTheFramesTheyCameIn)
     player.start();
     while (player.step()) {
     }
-    for (const char* key : {"LOGGED_IN", "READ_AT", "WRITE_FAILED_AT"}) EXPECT_EQ(store.getInt(key), recorded.getInt(key)) << key;
-    for (const char* key : {"READ", "WRITE_FAILED"}) EXPECT_EQ(store.getString(key), recorded.getString(key)) << key;
+    for (const char* key : {"LOGGED_IN", "READ_AT", "WRITE_FAILED_AT", "WRITE_IF_FAILED_AT"})
+        EXPECT_EQ(store.getInt(key), recorded.getInt(key)) << key;
+    for (const char* key : {"READ", "WRITE_FAILED", "WRITE_IF_FAILED"}) EXPECT_EQ(store.getString(key), recorded.getString(key)) << key;
     EXPECT_EQ(store.getInt("LOGGED_IN"), 1);
     EXPECT_FALSE(store.hasKey("BOARD"));
     EXPECT_TRUE(engine::Log::lines().empty());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Camera.hpp"
+#include "platform/engine/PostProcessVolume.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/World.hpp"
 
@@ -64,6 +65,46 @@ TEST(CameraTest, ScreenToWorldRoundTrips) {
     const Vec3 edge = makeCamera(w, "Other").screenToWorld({392, 900});
     EXPECT_NEAR(edge.x, -2.84f, 1e-5);
     EXPECT_NEAR(edge.y, 1.8f, 1e-5);
+}
+
+TEST(CameraTest, AFieldOfViewShowsFartherPointsSmaller) {
+    // 90 degrees from 10 units away shows 20 units of height at the plane z = 0: 54 pixels a unit.
+    const std::vector<ScreenCase> cases = {
+        {"centre", {0, 0, -10}, 2.7f, {0, 0, 0}, {960, 540}},
+        {"on the plane", {0, 0, -10}, 2.7f, {5, 2, 0}, {960 + 270, 540 + 108}},
+        {"twice as far", {0, 0, -10}, 2.7f, {5, 2, 10}, {960 + 135, 540 + 54}},
+        {"moved camera", {1, -1, -5}, 2.7f, {2, -1, 0}, {960 + 108, 540}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        World w;
+        Camera& cam = makeCamera(w, "Pixel", tc.camera);
+        cam.fieldOfView = 90;
+        const Vec2 s = cam.worldToScreen(tc.world);
+        EXPECT_NEAR(s.x, tc.screen.x, 1e-2);
+        EXPECT_NEAR(s.y, tc.screen.y, 1e-2);
+        const Vec3 back = cam.screenToWorld(s, tc.world.z - tc.camera.z);
+        EXPECT_NEAR(back.x, tc.world.x, 1e-4);
+        EXPECT_NEAR(back.y, tc.world.y, 1e-4);
+    }
+    World w;
+    Camera& cam = makeCamera(w, "Pixel");
+    cam.fieldOfView = 90;
+    EXPECT_FLOAT_EQ(cam.pixelsPerUnit(), 54.0f);
+    EXPECT_GT(cam.worldToScreen({1, 0, -20}).x, 10 * 1920.0f) << "a point behind the camera is thrown far off the screen";
+    cam.fieldOfView = 0;
+    EXPECT_FLOAT_EQ(cam.pixelsPerUnit(), 200.0f) << "back to orthographic";
+}
+
+TEST(PostProcessVolumeTest, TheFocusOffThePictureBlursIt) {
+    const struct {
+        float focus, defocus;
+    } cases[] = {{10, 0}, {2.5f, 1}, {5, 1.0f / 3}, {20, 1.0f / 6}, {1, 1}, {0, 1}, {-3, 1}};
+    for (const auto& c : cases) {
+        PostProcessVolume volume;
+        volume.depthOfField.focusDistance = c.focus;
+        EXPECT_NEAR(volume.defocus(), c.defocus, 1e-5) << "focused at " << c.focus;
+    }
 }
 
 TEST(CameraTest, FindsTheMainCamera) {

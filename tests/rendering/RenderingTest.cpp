@@ -4,16 +4,19 @@
 
 #include "platform/engine/AnimationCaptureLayout.hpp"
 #include "rendering/DisableButton.hpp"
+#include "platform/engine/PictureBlur.hpp"
 #include "rendering/PPBlur.hpp"
 #include "rendering/RenderingRegistration.hpp"
+#include "rendering/PPDepthNormals.hpp"
 #include "rendering/ReplacementOverDraw.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/Camera.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
 
-game::Picture checkerboard(int w, int h) {
-    game::Picture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+engine::Picture checkerboard(int w, int h) {
+    engine::Picture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 4; ++c) p.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c] = ((x / 2 + y / 2) % 2) ? 255 : 0;
@@ -21,34 +24,46 @@ game::Picture checkerboard(int w, int h) {
 }
 
 TEST(PPBlur, ZeroIterationsBringsTheDownsizedPictureStraightBack) {
-    const game::Picture source = checkerboard(16, 8);
-    game::PPBlur blur;
-    blur.Iterations = 0;
-    blur.DownResolution = 1;
-    const game::Picture down = game::PPBlur::downsized(source, 1);
+    const engine::Picture source = checkerboard(16, 8);
+    const engine::Picture down = engine::PictureBlur::downsized(source, 1);
     EXPECT_EQ(down.width, 8);
     EXPECT_EQ(down.height, 4);
-    EXPECT_EQ(blur.apply(source).rgba, game::PPBlur::stretched(down, 16, 8).rgba);
-    blur.DownResolution = 0;
-    EXPECT_EQ(blur.apply(source).rgba, source.rgba);  // nothing downsized, nothing blurred
+    EXPECT_EQ(engine::PictureBlur::apply(source, 0, 1).rgba, engine::PictureBlur::stretched(down, 16, 8).rgba);
+    EXPECT_EQ(engine::PictureBlur::softened(source, 0, 1).rgba, down.rgba);
+    EXPECT_EQ(engine::PictureBlur::apply(source, 0, 0).rgba, source.rgba);  // nothing downsized, nothing blurred
 }
 
 TEST(PPBlur, EachIterationSoftensTheEdgesMore) {
-    const game::Picture source = checkerboard(16, 16);
-    game::PPBlur blur;
-    blur.DownResolution = 0;
+    const engine::Picture source = checkerboard(16, 16);
     // How sharp a picture is: the sum of the steps between neighbours along each row.
-    auto sharpness = [](const game::Picture& p) {
+    auto sharpness = [](const engine::Picture& p) {
         long sum = 0;
         for (std::size_t i = 4; i < p.rgba.size(); ++i) sum += std::abs(int(p.rgba[i]) - int(p.rgba[i - 4]));
         return sum;
     };
-    blur.Iterations = 1;
-    const long once = sharpness(blur.apply(source));
-    blur.Iterations = 3;
-    const long thrice = sharpness(blur.apply(source));
+    const long once = sharpness(engine::PictureBlur::apply(source, 1, 0));
+    const long thrice = sharpness(engine::PictureBlur::apply(source, 3, 0));
     EXPECT_LT(once, sharpness(source));
     EXPECT_LT(thrice, once);
+}
+
+TEST(PPBlur, HandsItsSettingsToItsCameraWhileEnabled) {
+    testing_support::TestWorld w;
+    game::registerRendering();
+    w.scene("Blur", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true}, {"type": "PPBlur", "Iterations": 3, "DownResolution": 2}]},
+        {"name": "NoCamera", "components": [{"type": "PPBlur"}]}]})");
+    w.frames(1);
+    auto& cam = w.component<engine::Camera>("Cam");
+    EXPECT_EQ(cam.effects.blur, (engine::CameraEffects::Blur{true, 3, 2}));
+    auto& blur = w.component<game::PPBlur>("Cam");
+    blur.Iterations = 0;
+    w.frames(1);
+    EXPECT_EQ(cam.effects.blur, (engine::CameraEffects::Blur{true, 0, 2})) << "a change reaches the camera";
+    blur.setEnabled(false);
+    EXPECT_FALSE(cam.effects.blur.on);
+    w.frames(1);
+    EXPECT_FALSE(cam.effects.blur.on) << "a disabled blur no longer hands anything over";
 }
 
 TEST(AnimationCaptureLayout, OneSecondAtThirtyFramesIsSixBySixWithTheLastSixCellsClear) {
@@ -127,6 +142,87 @@ TEST(ReplacementViews, SwitchTheirCameraWhileEnabledAndDoNothingWithoutOne) {
     EXPECT_EQ(cam.debugView, engine::Camera::DebugView::None);
     w.object("NoCamera").setActive(false);  // nothing of its own to switch, and no other camera changes
     EXPECT_EQ(w.component<engine::Camera>("Depth").debugView, engine::Camera::DebugView::Depth);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplacementViews, TheNormalsViewIsOnWhileEnabled) {
+    testing_support::TestWorld w;
+    game::registerRendering();
+    w.scene("Views", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true}, {"type": "PPDepthNormals"}]},
+        {"name": "NoCamera", "components": [{"type": "PPDepthNormals"}]}]})");
+    w.frames(1);
+    auto& cam = w.component<engine::Camera>("Cam");
+    EXPECT_EQ(cam.debugView, engine::Camera::DebugView::Normals);
+    w.component<game::PPDepthNormals>("Cam").setEnabled(false);
+    EXPECT_EQ(cam.debugView, engine::Camera::DebugView::None);
+}
+
+TEST(OutlineTest, TheOutlineColourSwingsToItsTargetAndBackForEver) {
+    testing_support::TestWorld w;
+    game::registerRendering();
+    w.scene("Outline", R"({"objects": [
+        {"name": "Egg", "components": [{"type": "SpriteRenderer"}, {"type": "OutlineTest", "duration": 0.5, "targetColor": [1, 0.5, 0, 1]}]},
+        {"name": "Bare", "components": [{"type": "OutlineTest"}]}]})");
+    const engine::Material& material = w.component<engine::SpriteRenderer>("Egg").material;
+    EXPECT_EQ(material.vector(engine::Material::kOutlineColor), nullptr) << "no outline before it starts";
+    // Within a frame's share of a half-second swing.
+    auto expectNear = [](const engine::Vec4& got, const engine::Vec4& want) {
+        EXPECT_NEAR(got.x, want.x, 0.04);
+        EXPECT_NEAR(got.y, want.y, 0.04);
+        EXPECT_NEAR(got.z, want.z, 0.04);
+        EXPECT_NEAR(got.w, want.w, 0.04);
+    };
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        SCOPED_TRACE(pulse);
+        w.seconds(0.5);
+        const engine::Vec4* full = material.vector(engine::Material::kOutlineColor);
+        ASSERT_NE(full, nullptr);
+        expectNear(*full, {1, 0.5f, 0, 1});
+        w.seconds(0.25);
+        const engine::Vec4 half = *material.vector(engine::Material::kOutlineColor);
+        EXPECT_GT(half.w, 0.05f);
+        EXPECT_LT(half.w, 0.95f);
+        w.seconds(0.25);
+        expectNear(*material.vector(engine::Material::kOutlineColor), {});
+    }
+}
+
+TEST(ClippingPlane, HandsItsPlaneToTheSpriteItCuts) {
+    const struct {
+        const char* name;
+        float x, y, rotation;
+        engine::Vec4 plane;
+    } cases[] = {
+        {"level, half a unit up", 0, 0.5f, 0, {0, 1, 0, -0.5f}},
+        {"turned a quarter left, a unit right", 1, 0, 90, {-1, 0, 0, 1}},
+        {"upside down at the origin", 0, 0, 180, {0, -1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld w;
+        game::registerRendering();
+        w.scene("Clip", R"({"objects": [
+            {"name": "Cut", "components": [{"type": "SpriteRenderer"}]},
+            {"name": "Plane", "components": [{"type": "ClippingPlane", "mat": "@Cut:SpriteRenderer"}]},
+            {"name": "Loose", "components": [{"type": "ClippingPlane"}]}]})");
+        auto& plane = w.object("Plane").transform();
+        plane.setPosition({c.x, c.y, 0});
+        plane.setRotation(c.rotation);
+        w.frames(1);
+        const engine::Vec4* got = w.component<engine::SpriteRenderer>("Cut").material.vector(engine::Material::kPlane);
+        ASSERT_NE(got, nullptr);
+        EXPECT_NEAR(got->x, c.plane.x, 1e-5);
+        EXPECT_NEAR(got->y, c.plane.y, 1e-5);
+        EXPECT_NEAR(got->z, c.plane.z, 1e-5);
+        EXPECT_NEAR(got->w, c.plane.w, 1e-5);
+        plane.setPosition({c.x, c.y + 1, 0});
+        w.frames(1);
+        EXPECT_NEAR(got->w, c.plane.w - c.plane.y, 1e-5) << "the plane follows its object up a unit";
+    }
 }
 
 }  // namespace

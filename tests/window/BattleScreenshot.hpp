@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/GameSetup.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/sdl/SdlGame.hpp"
 #include "window/TestFolder.hpp"
@@ -21,7 +22,8 @@ struct Rgb {
 };
 
 // The battle scene of the game's content in this process on SDL's dummy video driver, as the
-// window shows it after a number of frames; `inFrameTwo` runs once the scene has started.
+// window shows it after a number of frames; `inFrameTwo` runs once the scene has started. The
+// stage is the sortie record's.
 // POKOTAMA_KEEP_SHOTS=DIR keeps each picture there under the test's name.
 class BattleScreenshot : public testing::Test {
 protected:
@@ -62,6 +64,7 @@ protected:
         picture.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
         SDL_FreeSurface(raw);
         timeScale = w.time().timeScale();
+        if (const engine::Camera* camera = engine::Camera::findMain(w)) displacement = camera->effects.displacement;
     }
     // A point given on the 1920 × 1080 reference screen, from its top-left corner.
     Rgb at(int x, int y) const {
@@ -83,6 +86,7 @@ protected:
     std::filesystem::path root;
     std::unique_ptr<SDL_Surface, Free> picture;
     float timeScale = -1;
+    float displacement = -1;  // the battle camera's ripple at the end
 };
 
 }  // namespace window_tests

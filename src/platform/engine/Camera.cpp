@@ -1,21 +1,33 @@
 #include "platform/engine/Camera.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/ReferenceScreen.hpp"
 
 namespace engine {
 
-float Camera::pixelsPerUnit() const { return ReferenceScreen::kHeight / (2 * orthographicSize); }
+namespace {
+// A point at or behind a perspective camera is seen as if just in front of it.
+constexpr float kNearestDepth = 0.01f;
+}  // namespace
+
+float Camera::pixelsPerUnit(float z) const {
+    if (fieldOfView <= 0) return ReferenceScreen::kHeight / (2 * orthographicSize);
+    const float depth = std::max(z - transform().position().z, kNearestDepth);
+    return ReferenceScreen::kHeight / (2 * depth * std::tan(fieldOfView * kDegToRad / 2));
+}
 
 Vec2 Camera::worldToScreen(Vec3 world) const {
     const Vec3 eye = transform().position();
-    const float ppu = pixelsPerUnit();
+    const float ppu = pixelsPerUnit(world.z);
     return {(world.x - eye.x) * ppu + ReferenceScreen::kWidth / 2, (world.y - eye.y) * ppu + ReferenceScreen::kHeight / 2};
 }
 
 Vec3 Camera::screenToWorld(Vec2 screen, float depth) const {
     const Vec3 eye = transform().position();
-    const float ppu = pixelsPerUnit();
+    const float ppu = pixelsPerUnit(eye.z + depth);
     return {eye.x + (screen.x - ReferenceScreen::kWidth / 2) / ppu, eye.y + (screen.y - ReferenceScreen::kHeight / 2) / ppu,
             eye.z + depth};
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/FieldCodec.hpp"
+#include "platform/engine/Material.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     int sortingOrder = 0;
     Vec2 size{1, 1};
     Vec2 pivot{0.5f, 0.5f};
+    // Extra drawing its components ask for: an outline, a clipping plane.
+    Material material;
 
     // The sprite's corners in world units: bottom-left, bottom-right, top-right, top-left (before
     // flipping, which mirrors the picture inside them).

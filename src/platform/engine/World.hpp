@@ -12,6 +12,7 @@
 #include "platform/engine/MainThreadQueue.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
+#include "platform/engine/ScreenSize.hpp"
 #include "platform/engine/Time.hpp"
 
 namespace engine {
@@ -81,6 +82,9 @@ public:
     ObjectPool& pool() { return *pool_; }
     TweenManager& tweens() { return *tweens_; }
     Input& input() { return *input_; }
+    // The window's drawing size, which its renderer keeps up to date.
+    ScreenSize& screen() { return screen_; }
+    const ScreenSize& screen() const { return screen_; }
     void setRenderer(Renderer* r) { renderer_ = r; }
     // Called at the start of every tick with its frame time (the replay recorder).
     void setTickObserver(std::function<void(float frameDt)> observer) { tickObserver_ = std::move(observer); }
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Input> input_;
     Renderer* renderer_ = nullptr;
+    ScreenSize screen_;
     MainThreadQueue mainThread_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<GameObject*> persistent_;

@@ -142,6 +142,8 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     if (const auto names = p.catalog.spriteNames(); !names.empty()) p.content.setSpriteNames(names);
     p.content.setCueNames(p.audio.sheet().names());
     w.setRenderer(&p.renderer);
+    // The first scene's cameras fit the window before it has drawn anything.
+    SDL_GetRendererOutputSize(p.window.renderer(), &w.screen().width, &w.screen().height);
     w.provide<KeyValueStore>(&p.store);
     w.provide<services::Analytics>(&p.analytics);
     w.provide<services::Clipboard>(&p.clipboard);

@@ -7,6 +7,8 @@
 
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/ParticleEffect.hpp"
+#include "platform/engine/PlaneClip.hpp"
+#include "platform/engine/PostProcessVolume.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/ui/Image.hpp"
@@ -21,6 +23,8 @@
 
 namespace engine {
 namespace {
+
+constexpr float kOutlinePixels = 8;  // reference-screen pixels the outline stands out around a shape
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); }
 SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -69,12 +73,13 @@ bool upright(const std::array<Vec2, 4>& c) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SpriteTextures& sprites, TextRenderer& texts, SdlScreenCapture* capture)
-    : window_(window), sprites_(sprites), texts_(texts), capture_(capture) {}
+    : window_(window), sprites_(sprites), texts_(texts), capture_(capture), passes_(window.renderer()) {}
 
 void SdlRenderer::render(World& world) {
     sprites_.beginFrame();
     SDL_Renderer* r = window_.renderer();
     letterbox_ = window_.drawLetterbox();
+    SDL_GetRendererOutputSize(r, &world.screen().width, &world.screen().height);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -84,18 +89,40 @@ void SdlRenderer::render(World& world) {
                         static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
     SDL_RenderSetClipRect(r, &clip);
     clip_ = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h)};
-    if (const Camera* camera = Camera::findMain(world)) {
-        const SDL_Color bg = sdlColor(camera->backgroundColor);
-        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(r, &clip);
-        drawWorld(world, *camera);
-    }
+    if (const Camera* camera = Camera::findMain(world)) drawCamera(world, *camera, screen);
     drawInterface(world);
     SDL_RenderSetClipRect(r, nullptr);
 
     if (capture_ && capture_->pending()) capture_->finishFrame(r, letterbox_);
     texts_.endFrame();
     SDL_RenderPresent(r);
+}
+
+void SdlRenderer::drawCamera(const World& world, const Camera& camera, const Letterbox::WindowRect& screen) {
+    const PostProcessVolume* volume = camera.gameObject().get<PostProcessVolume>();
+    if (volume && !volume->enabled()) volume = nullptr;
+    Letterbox inPicture;
+    if (passes_.wanted(camera, volume) && passes_.begin(camera, screen, inPicture)) {
+        // The world goes into the camera's picture, which is the size of the screen and clipped to itself.
+        const Letterbox onWindow = letterbox_;
+        const SDL_FRect windowClip = clip_;
+        letterbox_ = inPicture;
+        clip_ = {0, 0, std::round(screen.w), std::round(screen.h)};
+        drawWorld(world, camera);
+        letterbox_ = onWindow;
+        clip_ = windowClip;
+        passes_.finish(camera, volume, screen, world.time().unscaledTime());
+        return;
+    }
+    SDL_Renderer* r = window_.renderer();
+    const SDL_Color bg = sdlColor(camera.backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRectF(r, &clip_);
+    drawWorld(world, camera);
+}
+
+Vec2 SdlRenderer::onWindow(const Camera& camera, const SpriteRenderer& sprite, Vec2 corner) const {
+    return letterbox_.toWindow(camera.worldToScreen({corner.x, corner.y, sprite.transform().position().z}));
 }
 
 void SdlRenderer::drawWorld(const World& world, const Camera& camera) {
@@ -119,10 +146,17 @@ void SdlRenderer::drawDebugView(const std::vector<const SpriteRenderer*>& sprite
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         std::array<Vec2, 4> corners;
         const auto world = sprites[i]->worldCorners();
-        for (std::size_t k = 0; k < 4; ++k) corners[k] = letterbox_.toWindow(camera.worldToScreen(world[k]));
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = onWindow(camera, *sprites[i], world[k]);
         const float shade = static_cast<float>(i + 1) / static_cast<float>(sprites.size());
-        const Color color = camera.debugView == Camera::DebugView::Depth ? Color{c.r * shade, c.g * shade, c.b * shade, 1}
-                                                                         : Color{c.r, c.g, c.b, kOverdrawAlpha};
+        Color color{c.r, c.g, c.b, kOverdrawAlpha};
+        if (camera.debugView == Camera::DebugView::Depth) {
+            color = {c.r * shade, c.g * shade, c.b * shade, 1};
+        } else if (camera.debugView == Camera::DebugView::Normals) {
+            // Corners turning anticlockwise in the world face the camera; a mirrored sprite turns them round.
+            const Vec2 across = world[1] - world[0], up = world[3] - world[0];
+            const bool facing = across.x * up.y - across.y * up.x >= 0;
+            color = {0.5f, 0.5f, facing ? 1.0f : 0.0f, 1};
+        }
         quad(nullptr, corners, pictureUv(false, false), color);
     }
 }
@@ -130,16 +164,47 @@ void SdlRenderer::drawDebugView(const std::vector<const SpriteRenderer*>& sprite
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Camera& camera) {
     const SpriteTextures::Entry* picture = sprites_.find(sprite.sprite.name);
     if (!picture) return;
-    std::array<Vec2, 4> corners;
     const auto world = sprite.worldCorners();
-    for (std::size_t i = 0; i < 4; ++i) corners[i] = letterbox_.toWindow(camera.worldToScreen(world[i]));
-    quad(picture->texture, corners, pictureUv(sprite.flipX, sprite.flipY), sprite.color);
+    const auto uv = pictureUv(sprite.flipX, sprite.flipY);
+    std::array<Vec2, kMaxCorners> corners, coords;
+    int count = 4;
+    if (const Vec4* plane = sprite.material.vector(Material::kPlane)) {
+        const float z = sprite.transform().position().z;
+        std::vector<PlaneClip::Vertex> shape;
+        for (std::size_t k = 0; k < 4; ++k) shape.push_back({{world[k].x, world[k].y, z}, uv[k]});
+        const auto kept = PlaneClip::keepBehind(shape, *plane);
+        count = static_cast<int>(std::min<std::size_t>(kept.size(), kMaxCorners));
+        for (int k = 0; k < count; ++k) {
+            corners[k] = onWindow(camera, sprite, kept[k].position.xy());
+            coords[k] = kept[k].uv;
+        }
+    } else {
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = onWindow(camera, sprite, world[k]), coords[k] = uv[k];
+    }
+    // An uncut sprite goes as a quad, which the renderer draws fastest; a cut one as its polygon.
+    auto draw = [&](SDL_Texture* texture, const std::array<Vec2, kMaxCorners>& at, Color color) {
+        if (count == 4) quad(texture, {at[0], at[1], at[2], at[3]}, {coords[0], coords[1], coords[2], coords[3]}, color);
+        else polygon(texture, at.data(), coords.data(), count, color);
+    };
+    const Vec4* outline = sprite.material.vector(Material::kOutlineColor);
+    if (SDL_Texture* shape = outline && outline->w > 0 ? sprites_.silhouette(sprite.sprite.name) : nullptr) {
+        // The shape in the outline's colour, shifted all round, under the picture.
+        const float width = kOutlinePixels * letterbox_.scale();
+        for (int step = 0; step < 8; ++step) {
+            const float angle = static_cast<float>(step) * kDegToRad * 45;
+            const Vec2 by{width * std::cos(angle), width * std::sin(angle)};
+            std::array<Vec2, kMaxCorners> shifted;
+            for (int k = 0; k < count; ++k) shifted[k] = corners[k] + by;
+            draw(shape, shifted, {outline->x, outline->y, outline->z, outline->w});
+        }
+    }
+    draw(picture->texture, corners, sprite.color);
 }
 
 void SdlRenderer::drawParticles(const ParticleEffect& effect, const Camera& camera) {
     const SpriteTextures::Entry* picture = sprites_.find(effect.sprite.name);
     SDL_Texture* texture = picture ? picture->texture : sprites_.dot();
-    const float toWindow = camera.pixelsPerUnit() * letterbox_.scale();
+    const float toWindow = camera.pixelsPerUnit(effect.transform().position().z) * letterbox_.scale();
     const auto uv = pictureUv(false, false);
     for (const ParticleEffect::Particle& p : effect.particles()) {
         const Vec2 c = letterbox_.toWindow(camera.worldToScreen(effect.worldPosition(p)));
@@ -195,6 +260,21 @@ void SdlRenderer::quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners,
     if (mesh_.indices().empty()) return;
     SDL_RenderGeometry(window_.renderer(), texture, mesh_.vertices().data(), static_cast<int>(mesh_.vertices().size()),
                        mesh_.indices().data(), static_cast<int>(mesh_.indices().size()));
+}
+
+void SdlRenderer::polygon(SDL_Texture* texture, const Vec2* corners, const Vec2* uv, int count, Color color) {
+    if (color.a <= 0 || count < 3) return;
+    const SDL_Color col = sdlColor(color);
+    SDL_Vertex v[kMaxCorners];
+    int indices[(kMaxCorners - 2) * 3];
+    for (int i = 0; i < count; ++i) v[i] = {{corners[i].x, corners[i].y}, col, {uv[i].x, uv[i].y}};
+    // A fan from the first corner.
+    for (int i = 1; i + 1 < count; ++i) indices[(i - 1) * 3] = 0, indices[(i - 1) * 3 + 1] = i, indices[(i - 1) * 3 + 2] = i + 1;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(window_.renderer(), texture, v, count, indices, (count - 2) * 3);
 }
 
 // A plain copy draws an upright picture, which every renderer does faster than two triangles

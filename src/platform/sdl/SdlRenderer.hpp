@@ -6,6 +6,9 @@
 #include "platform/engine/Renderer.hpp"
 #include "platform/sdl/Letterbox.hpp"
 #include "platform/sdl/QuadMesh.hpp"
+#include "platform/sdl/ScreenPasses.hpp"
+
+struct SDL_Texture;
 
 namespace engine {
 
@@ -19,16 +22,21 @@ class SpriteTextures;
 class TextRenderer;
 
 // Draws a frame into the window: the main camera's background, the world's sprites and
-// particles through that camera (by sorting layer and order), then the interface canvases on
-// top, all inside the letterboxed reference screen. Screen captures asked for during the frame
-// are taken once it is drawn, then the frame is shown.
+// particles through that camera (by sorting layer and order) and through its screen passes, then
+// the interface canvases on top, all inside the letterboxed reference screen. Screen captures
+// asked for during the frame are taken once it is drawn, then the frame is shown. The world learns
+// the window's drawing size from here.
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SdlWindow& window, SpriteTextures& sprites, TextRenderer& texts, SdlScreenCapture* capture);
     void render(World& world) override;
 
 private:
+    void drawCamera(const World& world, const Camera& camera, const Letterbox::WindowRect& screen);
     void drawWorld(const World& world, const Camera& camera);
+    // A corner of a sprite (in the world, at the sprite's depth) in window pixels.
+    Vec2 onWindow(const Camera& camera, const SpriteRenderer& sprite, Vec2 corner) const;
+    // The sprite cut by its material's plane, with its outline, if it asks for them.
     void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
     // The camera's debug view of the sprites, in their draw order.
     void drawDebugView(const std::vector<const SpriteRenderer*>& sprites, const Camera& camera);
@@ -38,6 +46,9 @@ private:
     // A textured (or, without texture, plain) quad; corners in window pixels, in the order
     // bottom-left, bottom-right, top-right, top-left, with their texture coordinates.
     void quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color);
+    // A convex polygon of up to kMaxCorners corners, in order around it (a quad cut by a plane).
+    static constexpr int kMaxCorners = 8;
+    void polygon(SDL_Texture* texture, const Vec2* corners, const Vec2* uv, int count, Color color);
     // Draws an upright quad of a whole picture as a copy; false when it must go as triangles.
     bool copyUpright(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color);
 
@@ -48,6 +59,7 @@ private:
     Letterbox letterbox_;
     SDL_FRect clip_{};  // the reference screen in the window, as drawing is clipped to it
     QuadMesh mesh_;     // kept, so a frame of quads reuses its buffers
+    ScreenPasses passes_;
 };
 
 }  // namespace engine

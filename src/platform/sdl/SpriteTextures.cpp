@@ -41,8 +41,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const AssetCatalog& catal
 }
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [name, e] : loaded_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [name, e] : loaded_) destroy(e);
     if (dot_) SDL_DestroyTexture(dot_);
     IMG_Quit();
 }
@@ -67,6 +66,32 @@ const SpriteTextures::Entry* SpriteTextures::find(const std::string& name) {
     return it->second.texture ? &it->second : nullptr;
 }
 
+SDL_Texture* SpriteTextures::silhouette(const std::string& name) {
+    if (!find(name)) return nullptr;
+    Entry& e = loaded_.at(name);
+    if (e.silhouette) return e.silhouette;
+    SDL_Surface* raw = IMG_Load(e.info->file.c_str());
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(raw);
+    if (!s) {
+        Log::warning("[Sprites] " + e.info->file.string() + " cannot be read for its outline: " + IMG_GetError());
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+    }
+    e.silhouette = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (e.silhouette) SDL_SetTextureBlendMode(e.silhouette, SDL_BLENDMODE_BLEND);
+    return e.silhouette;
+}
+
+void SpriteTextures::destroy(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.silhouette) SDL_DestroyTexture(e.silhouette);
+}
+
 void SpriteTextures::releaseExcept(const std::set<std::string>& keep) {
     for (auto it = loaded_.begin(); it != loaded_.end();) {
         // Failures stay listed, so that they are logged only once.
@@ -74,7 +99,7 @@ void SpriteTextures::releaseExcept(const std::set<std::string>& keep) {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        destroy(it->second);
         it = loaded_.erase(it);
     }
 }

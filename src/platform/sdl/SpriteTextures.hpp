@@ -20,6 +20,7 @@ public:
         int width = 0, height = 0;
         const AssetCatalog::Sprite* info = nullptr;
         unsigned lastFrame = 0;  // the frame that last drew it
+        SDL_Texture* silhouette = nullptr;  // made when an outline first asks for it
     };
 
     SpriteTextures(SDL_Renderer* renderer, const AssetCatalog& catalog);
@@ -29,6 +30,8 @@ public:
 
     // nullptr for a sprite that cannot be shown.
     const Entry* find(const std::string& name);
+    // The sprite's shape in white, its alpha kept (outlines tint it); nullptr when it cannot be shown.
+    SDL_Texture* silhouette(const std::string& name);
     // Called as a frame begins to be drawn.
     void beginFrame() { ++frame_; }
     // Lets go of the textures not drawn in this frame whose names are not in keep.
@@ -39,6 +42,8 @@ public:
     SDL_Texture* dot() const { return dot_; }
 
 private:
+    static void destroy(Entry& e);
+
     SDL_Renderer* renderer_;
     const AssetCatalog& catalog_;
     std::map<std::string, Entry> loaded_;  // failures are kept too, with no texture

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/PostProcessVolume.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -71,8 +72,10 @@ void registerUiComponents() {
         .field("onPointerClick", &PointerTrigger::onPointerClickCalls);
     r.add<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)
+        .field("fieldOfView", &Camera::fieldOfView)
         .field("main", &Camera::isMain)
         .field("backgroundColor", &Camera::backgroundColor);
+    r.add<PostProcessVolume>("PostProcessVolume");
     r.add<SpriteRenderer>("SpriteRenderer")
         .field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)
