@@ -5,6 +5,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/ReplayPlayer.hpp"
 #include "platform/engine/StaticRegistry.hpp"
+#include "platform/services/backend/ReplayedBackend.hpp"
 #include "sim/Session.hpp"
 
 namespace sim {
@@ -18,6 +19,8 @@ nlohmann::json ReplayRunner::run(const std::filesystem::path& replayFile) {
     engine::Log::clear();
     const auto frames = static_cast<long>(replay.frameTimes.size());
     Session s(contentDir_, nlohmann::json::object(), nlohmann::json::object(), frames);
+    services::ReplayedBackend backend(replay.backend, s.world);
+    s.world.provide<services::Backend>(&backend);
     engine::ReplayPlayer player(s.world, std::move(replay));
     player.start();
     while (player.step()) {

@@ -1,7 +1,6 @@
 #include "sim/ScenarioRunner.hpp"
 
 #include <cmath>
-#include <optional>
 #include <set>
 
 #include "boot/GameSetup.hpp"
@@ -11,7 +10,6 @@
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/ObjectPool.hpp"
-#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "platform/engine/ui/RectTransform.hpp"
 #include "sim/Session.hpp"
@@ -186,6 +184,10 @@ void runStep(Session& s, const nlohmann::json& step, const std::string& where) {
         if (!arg.is_string()) fail(at, "expected the text to type into the focused field");
         s.world.input().typeText(arg.get<std::string>());
         tickFrames(s, 1, at);
+    } else if (kind == "back") {
+        if (arg != true) fail(at, "expected true");
+        s.world.input().pressBack();
+        tickFrames(s, 1, at);
     } else if (kind == "save") {
         applySave(s, arg);
     } else if (kind == "touch") {
@@ -270,9 +272,7 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
         fail("ads or backend", e.what());
     }
     Session& s = *session;
-    std::optional<engine::ReplayRecorder> recorder;
-    if (!replayDir_.empty())
-        recorder.emplace(s.world, game::kInGameScene, replayDir_, engine::ContentFingerprint::of(contentDir_));
+    if (!replayDir_.empty()) s.recordSorties(replayDir_, game::kInGameScene, engine::ContentFingerprint::of(contentDir_));
     const std::string scene = scenario["scene"].get<std::string>();
     if (!s.content.sceneExists(scene)) fail("scene", "no scene \"" + scene + "\"");
     if (scenario.contains("seed")) {
@@ -296,7 +296,7 @@ nlohmann::json ScenarioRunner::run(const nlohmann::json& scenario) {
     } catch (const engine::ContentError& e) {
         throw ScenarioError(std::string("content: ") + e.what());
     }
-    if (recorder) recorder->finish();
+    if (s.recorder) s.recorder->finish();
     return s.dump(scenario.value("dump", nlohmann::json::array()));
 }
 

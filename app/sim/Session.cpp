@@ -9,6 +9,13 @@
 #include "sim/ScenarioRunner.hpp"
 
 namespace sim {
+
+void Session::recordSorties(const std::filesystem::path& folder, const std::string& sortieScene, const std::string& contentFingerprint) {
+    recorder.emplace(world, sortieScene, folder, contentFingerprint);
+    recordingBackend.emplace(backend, world, *recorder);
+    world.provide<services::Backend>(&*recordingBackend);
+}
+
 namespace {
 
 // Rounded so that dumps compare across builds.

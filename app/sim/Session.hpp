@@ -1,12 +1,16 @@
 #pragma once
 #include <filesystem>
-#include <fstream>
-#include <map>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BackButton.hpp"
 #include "platform/engine/ContentLibrary.hpp"
+#include "platform/engine/GameConfig.hpp"
+#include "platform/engine/Input.hpp"
 #include "platform/engine/MemoryKeyValueStore.hpp"
+#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/engine/audio/RecordingAudio.hpp"
@@ -19,6 +23,7 @@
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/ScriptedAdService.hpp"
 #include "platform/services/WebAddresses.hpp"
+#include "platform/services/backend/RecordingBackend.hpp"
 #include "platform/services/backend/ScriptedBackend.hpp"
 #include "state/LocalCalendar.hpp"
 
@@ -33,32 +38,24 @@ public:
     std::int32_t today() const override { return day; }
 };
 
-// The web addresses of the content's config.json, as the window reads them.
-inline services::WebAddresses webAddressesOf(const std::filesystem::path& contentDir) {
-    std::map<std::string, std::string> addresses;
-    std::ifstream in(contentDir / "config.json");
-    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false, true);
-    if (config.is_object() && config.contains("webAddresses") && config["webAddresses"].is_object())
-        for (const auto& [name, address] : config["webAddresses"].items())
-            if (address.is_string()) addresses[name] = address.get<std::string>();
-    return services::WebAddresses(std::move(addresses));
-}
-
 // Everything one headless run (a scenario, a replay, the bot) runs in: the world on recording
 // audio, an in-memory store, memory analytics, the scripted ads and backend and logging stand-ins.
 struct Session {
     Session(const std::filesystem::path& contentDir, const nlohmann::json& adScript, const nlohmann::json& backendScript,
             long maxFrames)
-        : framesLeft(maxFrames),
+        : config(engine::GameConfig::load(contentDir / "config.json")),
+          framesLeft(maxFrames),
           maxFrames(maxFrames),
           audio(engine::CueSheet::load(contentDir / "audio" / "cues.json")),
           content(contentDir),
+          backButton(config.backButton, content),
           analytics([this] { return world.time().frameCount(); }),
           ads([this](std::function<void()> fn) { world.post(std::move(fn)); }, adScript),
           backend(backendScript, [this](std::function<void()> fn) { world.post(std::move(fn)); }),
           capture([this](std::function<void()> fn) { world.post(std::move(fn)); }),
-          web(webAddressesOf(contentDir)) {
+          web(config.webAddresses) {
         content.install(world);
+        world.input().setBackHandler([this] { backButton.press(world); });
         content.setCueNames(audio.sheet().names());
         world.provide<engine::AudioEngine>(&audio);
         world.provide<engine::KeyValueStore>(&store);
@@ -74,11 +71,13 @@ struct Session {
         world.provide<services::WebAddresses>(&web);
         world.provide<game::LocalCalendar>(&calendar);
     }
+    engine::GameConfig config;
     long framesLeft;
     const long maxFrames;
     engine::RecordingAudio audio;  // outlives the world, whose cue players call it as they go
     engine::World world;
     engine::ContentLibrary content;
+    engine::BackButton backButton;
     engine::MemoryKeyValueStore store;
     services::MemoryAnalytics analytics;
     services::ScriptedAdService ads;
@@ -94,6 +93,13 @@ struct Session {
     // What the "snapshot" steps saw, in order.
     nlohmann::json snapshots = nlohmann::json::array();
     services::FixedSecretSource secrets{{}};
+
+    // From now on each stay in sortieScene is recorded as a replay into the folder, the backend's
+    // answers included; the one in progress is written by recorder->finish() or the next scene.
+    void recordSorties(const std::filesystem::path& folder, const std::string& sortieScene, const std::string& contentFingerprint);
+    // Declared after the world and the backend, so they let go of them first.
+    std::optional<engine::ReplayRecorder> recorder;
+    std::optional<services::RecordingBackend> recordingBackend;
 
     // The scene, frame, time and time scale, and the named sections ("save", "statics", "log",
     // "objects", "analytics", "cues", "ads", "backend", "shared"); throws ScenarioError for another.

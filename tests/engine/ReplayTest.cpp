@@ -7,6 +7,7 @@
 #include "platform/engine/ReplayPlayer.hpp"
 #include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/ui/InputField.hpp"
 
 namespace {
 
@@ -36,8 +37,11 @@ protected:
         r.statics = {{"A._B", 3}};
         r.save = {{"POSSESSION_PT", 120}, {"USER_NAME", "たまご"}};
         r.frameTimes = {kFrame, kFrame, kFrame, 0.02f, kFrame};
-        r.events = {{0, {1, engine::Input::RawKind::Down, {300.5f, 600.25f}}},
-                    {3, {1, engine::Input::RawKind::Up, {310.f, 590.f}}}};
+        r.events = {{0, {1, engine::Input::RawKind::Down, {300.5f, 600.25f}, {}}},
+                    {3, {1, engine::Input::RawKind::Up, {310.f, 590.f}, {}}},
+                    {4, {0, engine::Input::RawKind::Type, {}, "たまご"}},
+                    {5, {0, engine::Input::RawKind::Back, {}, {}}}};
+        r.backend = nlohmann::json::array({{{"call", 0}, {"operation", "writeUserData"}, {"frame", 745}, {"result", nlohmann::json::object()}}});
         return r;
     }
 
@@ -57,10 +61,14 @@ TEST_F(ReplayTest, WrittenAndReadBackUnchanged) {
     EXPECT_EQ(back.statics, r.statics);
     EXPECT_EQ(back.save, r.save);
     EXPECT_EQ(back.frameTimes, r.frameTimes);
-    ASSERT_EQ(back.events.size(), 2u);
+    ASSERT_EQ(back.events.size(), 4u);
     EXPECT_EQ(back.events[1].frame, 3);
     EXPECT_EQ(back.events[1].event.kind, engine::Input::RawKind::Up);
     EXPECT_EQ(back.events[0].event.screen.y, 600.25f);
+    EXPECT_EQ(back.events[2].event.kind, engine::Input::RawKind::Type);
+    EXPECT_EQ(back.events[2].event.text, "たまご");
+    EXPECT_EQ(back.events[3].event.kind, engine::Input::RawKind::Back);
+    EXPECT_EQ(back.backend, r.backend);
 }
 
 struct Refusal {
@@ -127,6 +135,57 @@ TEST_F(ReplayTest, ARecordedRunPlaysToTheSameState) {
     EXPECT_EQ(sum, recordedSum);
     EXPECT_NE(sum, 0.0);
     EXPECT_EQ(w.time().frameCount(), recordedFrame);
+}
+
+TEST_F(ReplayTest, TypingAndTheBackKeyPlayBackInTheirFrames) {
+    // The sortie scene has a focused name field; the back key writes down the frame it came in.
+    const auto build = [](engine::World& w, std::vector<std::int64_t>& backs) {
+        w.setSceneLoader([](engine::World& world, const std::string&) {
+            world.input().focus(&world.createObject("Name").add<engine::InputField>());
+        });
+        w.input().setBackHandler([&w, &backs] { backs.push_back(w.time().frameCount()); });
+    };
+    const auto nameIn = [](const engine::World& w) { return w.findByPath("Name")->get<engine::InputField>()->text(); };
+    std::vector<std::int64_t> recordedBacks;
+    std::vector<std::string> recordedNames;
+    {
+        engine::World w;
+        build(w, recordedBacks);
+        engine::ReplayRecorder recorder(w, "Battle", folder, "c0ffee");
+        w.loadSceneNow("Battle");
+        const auto frame = [&] {
+            w.tick(kFrame);
+            recordedNames.push_back(nameIn(w));
+        };
+        frame();
+        w.input().typeText("たま");
+        frame();
+        w.input().composeText("ご");
+        w.input().pressBack();
+        frame();
+        frame();
+        w.input().typeText("ごX");
+        w.input().eraseText();
+        frame();
+        w.input().pressBack();
+        w.input().submitText();
+        w.input().typeText("!");  // after the submit nothing has the focus
+        frame();
+        recorder.finish();
+    }
+    ASSERT_EQ(recordedNames.back(), "たまご");
+    ASSERT_EQ(recordedBacks.size(), 2u);
+
+    engine::World w;
+    std::vector<std::int64_t> backs;
+    build(w, backs);
+    engine::ReplayPlayer player(w, engine::Replay::read(folder / "sortie-000001.json", "c0ffee"));
+    player.start();
+    std::vector<std::string> names;
+    while (player.step()) names.push_back(nameIn(w));
+    EXPECT_EQ(names, recordedNames);
+    EXPECT_EQ(backs, recordedBacks);
+    EXPECT_EQ(w.input().focusedField(), nullptr);
 }
 
 TEST_F(ReplayTest, OnlyTheNewestTenAreKept) {

@@ -1,23 +1,24 @@
-# The bot plays 40 s of stage 2 and prints its final dump; the replay of that sortie must print
-# the same text. (The bot exits 3 when the stage is not cleared in that time; that is fine here.)
+# The bot plays STAGE (an index) headless until the stage ends, recording the sortie into WORK.
+# It must reach the result with BOSS (the kind number of the stage's boss) defeated; then the
+# recording must replay to the bot's own final dump and be refused as every replay is. The bot's
+# summary (score, lives lost, wall time, game seconds per wall second) goes to the test's output.
 file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${BOT} --content ${CONTENT} --stage 1 --max-seconds 40 --data ${WORK} --dump
-  RESULT_VARIABLE rc OUTPUT_VARIABLE played ERROR_VARIABLE err)
-if(NOT (rc EQUAL 0 OR rc EQUAL 3))
-  message(FATAL_ERROR "the bot failed (${rc}):\n${err}")
-endif()
-execute_process(COMMAND ${SIM} --content ${CONTENT} --replay ${WORK}/replays/sortie-000001.json
-  RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${BOT} --content ${CONTENT} --stage ${STAGE} --data ${WORK}/data --dump ${WORK}/played.json
+  RESULT_VARIABLE rc OUTPUT_VARIABLE summary ERROR_VARIABLE err)
+string(STRIP "${summary}" summary)
+message(STATUS "bot: ${summary}")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the replay failed (${rc}):\n${err}")
+  message(FATAL_ERROR "the bot did not clear the stage (${rc}):\n${err}")
 endif()
-if(NOT played STREQUAL replayed)
-  file(WRITE ${WORK}/played.json "${played}")
-  file(WRITE ${WORK}/replayed.json "${replayed}")
-  message(FATAL_ERROR "the replay ended elsewhere: compare ${WORK}/played.json and ${WORK}/replayed.json")
+file(READ ${WORK}/played.json recorded)
+string(JSON scene GET "${recorded}" scene)
+string(JSON bossDefeats GET "${recorded}" statics "ResultUIManager._InGame_DefeatCount" ${BOSS})
+if(NOT scene STREQUAL "ResultScene" OR bossDefeats LESS 1)
+  message(FATAL_ERROR "the bot ended in ${scene} with the boss defeated ${bossDefeats} times")
 endif()
-string(JSON score GET "${played}" statics "InGameUIManager._PlayGameScore")
-if(score EQUAL 0)
-  message(FATAL_ERROR "the bot scored nothing: the comparison would prove little")
+set(replay ${WORK}/data/replays/sortie-000001.json)
+if(NOT EXISTS ${replay})
+  message(FATAL_ERROR "the bot's sortie left no replay at ${replay}")
 endif()
-message(STATUS "the bot's sortie replayed to the same end; score ${score}")
+include(${CMAKE_CURRENT_LIST_DIR}/replay-checks.cmake)

@@ -1,5 +1,6 @@
-# Records SCENARIO's sortie into WORK, replays it and compares the dumps, then checks that a
-# changed content folder and a damaged or truncated file are refused with nothing on stdout.
+# Records SCENARIO's sortie into WORK, then holds its replay to the scenario's final dump and
+# checks the refusals. With MOST_TIME the game clock must have run at most that many seconds (a
+# scenario that pauses, so that its pause is known to have happened).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -8,48 +9,14 @@ execute_process(COMMAND ${SIM} --content ${CONTENT} --data ${WORK}/data ${SCENAR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "recording run failed (${rc}):\n${err}")
 endif()
+if(DEFINED MOST_TIME)
+  string(JSON time GET "${recorded}" time)
+  if(time GREATER MOST_TIME)
+    message(FATAL_ERROR "the game clock ran ${time} s, more than ${MOST_TIME}: the sortie did not pause")
+  endif()
+endif()
 set(replay ${WORK}/data/replays/sortie-000001.json)
 if(NOT EXISTS ${replay})
   message(FATAL_ERROR "the sortie left no replay at ${replay}")
 endif()
-
-execute_process(COMMAND ${SIM} --content ${CONTENT} --replay ${replay}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "replay failed (${rc}):\n${err}")
-endif()
-if(NOT recorded STREQUAL replayed)
-  file(WRITE ${WORK}/recorded.json "${recorded}")
-  file(WRITE ${WORK}/replayed.json "${replayed}")
-  message(FATAL_ERROR "the replay ended elsewhere: compare ${WORK}/recorded.json and ${WORK}/replayed.json")
-endif()
-string(JSON score GET "${replayed}" statics "InGameUIManager._PlayGameScore")
-message(STATUS "replayed to the same end: frame, statics and save data equal; score ${score}")
-
-# Expects the replay FILE to be refused under CONTENT_DIR with a message containing WANTED.
-function(expect_refused file content_dir wanted)
-  execute_process(COMMAND ${SIM} --content ${content_dir} --replay ${file}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(rc EQUAL 0 OR NOT out STREQUAL "")
-    message(FATAL_ERROR "${file} under ${content_dir}: expected a refusal, got exit ${rc} and:\n${out}")
-  endif()
-  string(FIND "${err}" "${wanted}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${file}: expected the message to contain \"${wanted}\", got:\n${err}")
-  endif()
-endfunction()
-
-file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
-file(APPEND ${WORK}/content/config.json " ")
-expect_refused(${replay} ${WORK}/content "replay of other content")
-
-file(READ ${replay} whole)
-string(LENGTH "${whole}" length)
-math(EXPR half "${length} / 2")
-string(SUBSTRING "${whole}" 0 ${half} head)
-file(WRITE ${WORK}/truncated.json "${head}")
-expect_refused(${WORK}/truncated.json ${CONTENT} "damaged or truncated")
-
-string(REPLACE "\"frameTimes\":[[" "\"frameTimes\":[[9" damaged "${whole}")
-file(WRITE ${WORK}/damaged.json "${damaged}")
-expect_refused(${WORK}/damaged.json ${CONTENT} "damaged replay")
+include(${CMAKE_CURRENT_LIST_DIR}/replay-checks.cmake)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/ContentError.hpp"
-#include "platform/sdl/GameConfig.hpp"
+#include "platform/engine/GameConfig.hpp"
 
 namespace {
 

@@ -200,7 +200,7 @@ TEST_F(SdlInputTest, EscapeRunsTheBackHandlerAndTypingReachesTheFocusedField) {
     t.scene("S", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "InputField"}]}]}]})");
     int backs = 0;
-    input->setBackHandler([&backs] { ++backs; });
+    t.world.input().setBackHandler([&backs] { ++backs; });
     key(SDLK_ESCAPE);
     frame();
     EXPECT_EQ(backs, 1);

@@ -1,8 +1,8 @@
 // Plays stages headless with the autoplay bot. Prints one JSON line per sortie (stage, cleared,
 // score, lives lost, game and wall seconds, game seconds per wall second); with --sorties N the
-// stages follow one another N times in one process and a last line gives the resident memory after
-// the first round of the six stages and at the end; with --dump it prints the final dump a replay of the sortie
-// must reproduce instead.
+// stages follow one another in turn N times in one process and a last line gives the resident
+// memory after the first sortie, after the first round of the stages and at the end; --dump FILE writes the final dump a replay of the
+// last sortie must reproduce.
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -13,7 +13,6 @@
 #include "boot/GameSetup.hpp"
 #include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Log.hpp"
-#include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/StaticRegistry.hpp"
 #include "sim/Session.hpp"
 #include "state/SceneNames.hpp"
@@ -53,6 +52,7 @@ nlohmann::json playSortie(sim::Session& s, int stage, long maxFrames) {
         if (record.score > score) scored += record.score - score;
         score = record.score;
     }
+    bot.letGo();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const double gameSeconds = static_cast<double>(frame) / 60.0;
     return {{"stage", stage + 1},
@@ -72,17 +72,20 @@ int main(int argc, char** argv) {
     std::string contentDir = POKOTAMA_DEFAULT_CONTENT_DIR;
     int stage = 0;
     int sorties = 1;
+    int stagesInTurn = 3;
     double maxSeconds = 400;
     std::uint64_t seed = 1;
     std::string dataDir;
-    bool dump = false;
+    std::string dumpFile;
     app.add_option("--content", contentDir, "the content folder");
     app.add_option("--stage", stage, "the stage index to play (0 = stage 1); with --sorties, the first")->check(CLI::Range(0, 5));
     app.add_option("--sorties", sorties, "sorties back to back, the stages in turn")->check(CLI::PositiveNumber);
+    app.add_option("--stages", stagesInTurn, "how many stages the turn goes through (the first three end with a boss)")
+        ->check(CLI::Range(1, 6));
     app.add_option("--max-seconds", maxSeconds, "give a sortie up after this much game time")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "the world's random seed");
     app.add_option("--data", dataDir, "record the sorties into this folder's replays/");
-    app.add_flag("--dump", dump, "print the final dump (scene, clocks, statics, save data) instead of the summary");
+    app.add_option("--dump", dumpFile, "write the final dump (scene, clocks, statics, save data) to this file");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -90,24 +93,31 @@ int main(int argc, char** argv) {
         engine::StaticRegistry::instance().resetAll();
         const auto maxFrames = static_cast<long>(maxSeconds * 60);
         sim::Session s(contentDir, nlohmann::json::object(), nlohmann::json::object(), maxFrames * sorties);
-        std::optional<engine::ReplayRecorder> recorder;
         if (!dataDir.empty())
-            recorder.emplace(s.world, game::kInGameScene, std::filesystem::path(dataDir) / "replays",
-                             engine::ContentFingerprint::of(contentDir));
+            s.recordSorties(std::filesystem::path(dataDir) / "replays", game::kInGameScene, engine::ContentFingerprint::of(contentDir));
         s.world.random().seed(seed);
         bool allCleared = true;
-        long firstKb = 0;
+        long firstKb = 0, firstRoundKb = 0;
         for (int i = 0; i < sorties; ++i) {
-            const nlohmann::json result = playSortie(s, (stage + i) % 6, maxFrames);
+            const nlohmann::json result = playSortie(s, (stage + i % stagesInTurn) % 6, maxFrames);
             allCleared = allCleared && result["cleared"].get<bool>();
-            if (!dump) std::cout << result.dump() << "\n";
-            // After one round of every stage, each stage's content and pools have been made once.
-            if (i == std::min(sorties, 6) - 1) firstKb = residentKb();
+            std::cout << result.dump() << std::endl;
+            if (i == 0) firstKb = residentKb();
+            // By the end of the first round each stage's content, pools and code have been used once.
+            if (i == std::min(sorties, stagesInTurn) - 1) firstRoundKb = residentKb();
         }
-        if (recorder) recorder->finish();
-        if (dump) std::cout << s.dump(nlohmann::json::array({"statics", "save"})).dump(2) << "\n";
+        if (s.recorder) s.recorder->finish();
+        if (!dumpFile.empty()) {
+            std::ofstream out(dumpFile, std::ios::trunc);
+            out << s.dump(nlohmann::json::array({"statics", "save"})).dump(2) << "\n";
+            if (!out.flush()) throw std::runtime_error(dumpFile + ": cannot write the dump");
+        }
         if (sorties > 1)
-            std::cout << nlohmann::json{{"sorties", sorties}, {"residentKbAfterFirstRound", firstKb}, {"residentKbAtEnd", residentKb()}}.dump()
+            std::cout << nlohmann::json{{"sorties", sorties},
+                                        {"residentKbAfterFirstSortie", firstKb},
+                                        {"residentKbAfterFirstRound", firstRoundKb},
+                                        {"residentKbAtEnd", residentKb()}}
+                             .dump()
                       << "\n";
         return allCleared ? 0 : 3;
     } catch (const std::exception& e) {

@@ -7,8 +7,26 @@
 
 namespace engine {
 
+void Input::observe(const RawEvent& e) const {
+    if (observer_) observer_(e);
+}
+
+void Input::report(const RawEvent& e) {
+    switch (e.kind) {
+        case RawKind::Down:
+        case RawKind::Move:
+        case RawKind::Up:
+        case RawKind::Cancel: return queue(e.id, e.kind, e.screen);
+        case RawKind::Type: return typeText(e.text);
+        case RawKind::Compose: return composeText(e.text);
+        case RawKind::Erase: return eraseText();
+        case RawKind::Submit: return submitText();
+        case RawKind::Back: return pressBack();
+    }
+}
+
 void Input::queue(int id, RawKind kind, Vec2 screen) {
-    if (observer_) observer_({id, kind, screen});
+    observe({id, kind, screen, {}});
     auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
     if (it == pointers_.end()) {
         pointers_.push_back({id, false, {}, {}});
@@ -27,10 +45,20 @@ void Input::tap(Vec2 screen, int id) {
     pointerUp(id, screen);
 }
 
-void Input::typeText(std::string utf8) { edits_.push_back({EditKind::Type, std::move(utf8)}); }
-void Input::composeText(std::string utf8) { edits_.push_back({EditKind::Compose, std::move(utf8)}); }
-void Input::eraseText() { edits_.push_back({EditKind::Erase, {}}); }
-void Input::submitText() { edits_.push_back({EditKind::Submit, {}}); }
+void Input::pressBack() {
+    observe({0, RawKind::Back, {}, {}});
+    if (back_) back_();
+}
+
+void Input::edit(RawKind kind, std::string text) {
+    observe({0, kind, {}, text});
+    edits_.push_back({kind, std::move(text)});
+}
+
+void Input::typeText(std::string utf8) { edit(RawKind::Type, std::move(utf8)); }
+void Input::composeText(std::string utf8) { edit(RawKind::Compose, std::move(utf8)); }
+void Input::eraseText() { edit(RawKind::Erase, {}); }
+void Input::submitText() { edit(RawKind::Submit, {}); }
 
 std::optional<Touch> Input::advance(Pointer& p) {
     auto& events = p.pending;
@@ -46,7 +74,7 @@ std::optional<Touch> Input::advance(Pointer& p) {
     // A press stays published for at least one frame; moves fold into one, an end stops the frame.
     Vec2 at = p.screen;
     while (!events.empty()) {
-        const RawEvent e = events.front();
+        const PendingMove e = events.front();
         events.pop_front();
         if (e.kind == RawKind::Up || e.kind == RawKind::Cancel) {
             p.held = false;
@@ -104,10 +132,11 @@ void Input::applyEdits() {
         InputField* field = focus_.get();
         if (!field) continue;  // typing with nothing focused goes nowhere
         switch (e.kind) {
-            case EditKind::Type: field->insert(e.text); break;
-            case EditKind::Compose: field->setComposition(e.text); break;
-            case EditKind::Erase: field->eraseBackward(); break;
-            case EditKind::Submit: focus(nullptr); break;
+            case RawKind::Type: field->insert(e.text); break;
+            case RawKind::Compose: field->setComposition(e.text); break;
+            case RawKind::Erase: field->eraseBackward(); break;
+            case RawKind::Submit: focus(nullptr); break;
+            default: break;  // only edits are queued here
         }
     }
 }

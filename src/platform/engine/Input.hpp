@@ -26,20 +26,27 @@ class World;
 // move is Stationary. publish() then sends press, drag, release and click to the interface.
 class Input {
 public:
-    enum class RawKind { Down, Move, Up, Cancel };
-    // One raw pointer event as the platform reported it (what a replay records and plays back).
-    struct PointerEvent {
-        int id;
-        RawKind kind;
-        Vec2 screen;
+    enum class RawKind { Down, Move, Up, Cancel, Type, Compose, Erase, Submit, Back };
+    // One raw event as the platform reported it (what a replay records and plays back): a
+    // pointer pressed, moved, lifted or lost, text typed or being composed, a key that erases or
+    // submits, or the back key.
+    struct RawEvent {
+        int id = 0;  // the pointer's
+        RawKind kind = RawKind::Down;
+        Vec2 screen{};     // the pointer's
+        std::string text;  // typed or composed
     };
-    void pointer(const PointerEvent& e) { queue(e.id, e.kind, e.screen); }
-    // Sees every raw pointer event as it is reported.
-    void setObserver(std::function<void(const PointerEvent&)> observer) { observer_ = std::move(observer); }
+    // Takes the event as if the platform reported it now.
+    void report(const RawEvent& e);
+    // Sees every raw event as it is reported.
+    void setObserver(std::function<void(const RawEvent&)> observer) { observer_ = std::move(observer); }
     void pointerDown(int id, Vec2 screen);
     void pointerMove(int id, Vec2 screen);
     void pointerUp(int id, Vec2 screen);
     void pointerCancel(int id);
+    // The back key (Escape, a phone's back): runs the back handler at once.
+    void pressBack();
+    void setBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     // Press and release at once: Began next frame, Ended the frame after.
     void tap(Vec2 screen, int id = 0);
     // Exactly these touches in the next frame, in place of the raw events (tests, tools); the
@@ -67,7 +74,7 @@ public:
     void focus(InputField* field);
 
 private:
-    struct RawEvent {
+    struct PendingMove {
         RawKind kind;
         Vec2 screen;
     };
@@ -75,15 +82,16 @@ private:
         int id = 0;
         bool held = false;  // its Began was published and its end was not
         Vec2 screen{};      // position last published
-        std::deque<RawEvent> pending;
+        std::deque<PendingMove> pending;
     };
-    enum class EditKind { Type, Compose, Erase, Submit };
     struct Edit {
-        EditKind kind;
+        RawKind kind;  // Type, Compose, Erase or Submit
         std::string text;
     };
 
     void queue(int id, RawKind kind, Vec2 screen);
+    void edit(RawKind kind, std::string text);
+    void observe(const RawEvent& e) const;
     void takeSubmitted();
     // The touch a pointer makes this frame, if any.
     std::optional<Touch> advance(Pointer& p);
@@ -96,7 +104,8 @@ private:
     ComponentHandle<InputField> focus_;
     PointerDispatcher dispatcher_;
     InputAxes axes_;
-    std::function<void(const PointerEvent&)> observer_;
+    std::function<void(const RawEvent&)> observer_;
+    std::function<void()> back_;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kFormat = "pokotama-replay";
-constexpr int kFormatRevision = 1;
+constexpr int kFormatRevision = 2;
 constexpr std::int64_t kMostFrames = 4 * 60 * 60 * 60;  // four hours at 60 fps; more is a damaged count
 
 // FNV-1a: enough to tell a damaged file from a whole one.
@@ -44,8 +44,11 @@ std::vector<float> decodeFrameTimes(const nlohmann::json& runs) {
 
 nlohmann::json encodeEvents(const std::vector<Replay::FrameEvent>& events) {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& [frame, e] : events)
-        out.push_back({frame, e.id, static_cast<int>(e.kind), e.screen.x, e.screen.y});
+    for (const auto& [frame, e] : events) {
+        nlohmann::json entry = {frame, e.id, static_cast<int>(e.kind), e.screen.x, e.screen.y};
+        if (!e.text.empty()) entry.push_back(e.text);
+        out.push_back(std::move(entry));
+    }
     return out;
 }
 
@@ -55,8 +58,11 @@ std::vector<Replay::FrameEvent> decodeEvents(const nlohmann::json& list, std::si
         const auto frame = e.at(0).get<std::int64_t>();
         const int kind = e.at(2).get<int>();
         if (frame < 0 || static_cast<std::size_t>(frame) > frames) throw std::invalid_argument("an event lies outside the frames");
-        if (kind < 0 || kind > static_cast<int>(Input::RawKind::Cancel)) throw std::invalid_argument("an event has no known kind");
-        events.push_back({frame, {e.at(1).get<int>(), static_cast<Input::RawKind>(kind), {e.at(3).get<float>(), e.at(4).get<float>()}}});
+        if (kind < 0 || kind > static_cast<int>(Input::RawKind::Back)) throw std::invalid_argument("an event has no known kind");
+        if (e.size() > 6) throw std::invalid_argument("an event has more than its fields");
+        events.push_back({frame,
+                          {e.at(1).get<int>(), static_cast<Input::RawKind>(kind), {e.at(3).get<float>(), e.at(4).get<float>()},
+                           e.size() > 5 ? e.at(5).get<std::string>() : std::string()}});
     }
     return events;
 }
@@ -76,7 +82,8 @@ nlohmann::json body(const Replay& r) {
             {"statics", r.statics},
             {"save", r.save},
             {"frameTimes", encodeFrameTimes(r.frameTimes)},
-            {"events", encodeEvents(r.events)}};
+            {"events", encodeEvents(r.events)},
+            {"backend", r.backend}};
 }
 
 }  // namespace
@@ -152,6 +159,11 @@ Replay Replay::read(const std::filesystem::path& file, const std::string& expect
                 throw std::invalid_argument("save." + key + " is neither text nor a 32-bit integer");
         r.frameTimes = decodeFrameTimes(j.at("frameTimes"));
         r.events = decodeEvents(j.at("events"), r.frameTimes.size());
+        r.backend = j.at("backend");
+        if (!r.backend.is_array()) throw std::invalid_argument("backend must be a list of answers");
+        for (const auto& answer : r.backend)
+            if (!answer.is_object() || !answer.contains("call") || !answer["call"].is_number_integer())
+                throw std::invalid_argument("a backend answer has no call number");
     } catch (const ReplayError&) {
         throw;
     } catch (const std::exception& e) {

@@ -20,11 +20,12 @@ public:
 };
 
 // One recorded sortie: where the world stood when it began (random state, clocks, statics, save
-// data) and every frame's time and raw pointer events after, enough to run it to the same end.
+// data) and every frame's time and raw input events after (touches, typing, the back key) and
+// what the backend answered, enough to run it to the same end.
 struct Replay {
     struct FrameEvent {
         std::int64_t frame;  // 0 = before the sortie's first tick
-        Input::PointerEvent event;
+        Input::RawEvent event;
     };
 
     // The version a replay must carry to be played by this build.
@@ -41,6 +42,9 @@ struct Replay {
     nlohmann::json save = nlohmann::json::object();
     std::vector<float> frameTimes;
     std::vector<FrameEvent> events;
+    // What the backend answered to the calls made in the sortie, in the order the answers came
+    // (objects with at least a whole "call" number; the backend's stand-in reads the rest).
+    nlohmann::json backend = nlohmann::json::array();
 
     // The save data as the sortie found it, and back into a store.
     static nlohmann::json saveOf(const KeyValueStore& store);

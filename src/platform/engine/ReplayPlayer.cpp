@@ -29,7 +29,7 @@ bool ReplayPlayer::step() {
     if (done()) return false;
     const auto& events = replay_.events;
     while (nextEvent_ < events.size() && events[nextEvent_].frame <= static_cast<std::int64_t>(next_))
-        world_.input().pointer(events[nextEvent_++].event);
+        world_.input().report(events[nextEvent_++].event);
     world_.tick(replay_.frameTimes[next_++]);
     return true;
 }

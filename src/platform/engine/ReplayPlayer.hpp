@@ -8,7 +8,7 @@ namespace engine {
 class World;
 
 // Plays a replay into a world: puts it where the sortie began, builds the sortie's scene, then
-// hands it the recorded frames one by one with their pointer events.
+// hands it the recorded frames one by one with their input events.
 class ReplayPlayer {
 public:
     ReplayPlayer(World& world, Replay replay);

@@ -41,7 +41,7 @@ ReplayRecorder::ReplayRecorder(World& world, std::string sortieScene, std::files
     world_.setTickObserver([this](float dt) {
         if (current_) current_->frameTimes.push_back(dt);
     });
-    world_.input().setObserver([this](const Input::PointerEvent& e) {
+    world_.input().setObserver([this](const Input::RawEvent& e) {
         if (current_) current_->events.push_back({static_cast<std::int64_t>(current_->frameTimes.size()), e});
     });
 }
@@ -57,7 +57,12 @@ void ReplayRecorder::sceneBuilding(const std::string& scene) {
     if (scene == sortieScene_) begin();
 }
 
+void ReplayRecorder::noteBackend(nlohmann::json answer) {
+    if (current_) current_->backend.push_back(std::move(answer));
+}
+
 void ReplayRecorder::begin() {
+    ++sortie_;
     Replay r;
     r.content = content_;
     r.scene = sortieScene_;

@@ -10,8 +10,8 @@
 
 #include "platform/engine/AnimationCaptureLayout.hpp"
 #include "platform/engine/Animator.hpp"
+#include "platform/engine/BackButton.hpp"
 #include "platform/engine/Camera.hpp"
-#include "platform/engine/ContentError.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/ContentFingerprint.hpp"
 #include "platform/engine/Log.hpp"
@@ -20,14 +20,14 @@
 #include "platform/engine/ReplayRecorder.hpp"
 #include "platform/engine/SqliteKeyValueStore.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/audio/CueSheet.hpp"
 #include "platform/services/JsonLinesAnalytics.hpp"
 #include "platform/services/ClipboardShare.hpp"
 #include "platform/services/DataFolder.hpp"
 #include "platform/services/MemoryAnalytics.hpp"
 #include "platform/services/WebAddresses.hpp"
-#include "platform/services/backend/ScriptedBackend.hpp"
+#include "platform/services/backend/RecordingBackend.hpp"
+#include "platform/services/backend/ReplayedBackend.hpp"
 #include "platform/services/TestAdService.hpp"
 #include "platform/services/OsSecretSource.hpp"
 #include "platform/services/backend/EmbeddedBackend.hpp"
@@ -89,6 +89,7 @@ struct SdlGame::Parts {
           capture([this](std::function<void()> fn) { world.post(std::move(fn)); }),
           audio(loadCueSheet(o.contentDir), catalog),
           content(o.contentDir),
+          backButton(config.backButton, content),
           renderer(window, sprites, texts, &capture),
           input(window.window()),
           sceneAssets(content, sprites, &audio) {}
@@ -110,6 +111,7 @@ struct SdlGame::Parts {
     SdlScreenCapture capture;
     SdlAudio audio;
     ContentLibrary content;
+    BackButton backButton;
     World world;
     std::unique_ptr<services::Backend> backend;
     services::TestAdService ads{world};  // after the world: it builds its overlay there
@@ -118,14 +120,15 @@ struct SdlGame::Parts {
     SceneAssets sceneAssets;
     // A replay plays on stand-ins, so the player's own data stays as it was.
     struct ReplayStandIns {
-        explicit ReplayStandIns(World& w) : backend(nlohmann::json::object(), [&w](std::function<void()> fn) { w.post(std::move(fn)); }) {}
+        ReplayStandIns(World& w, const nlohmann::json& answers) : backend(answers, w) {}
         MemoryKeyValueStore store;
         services::MemoryAnalytics analytics;
-        services::ScriptedBackend backend;
+        services::ReplayedBackend backend;
     };
     std::unique_ptr<ReplayStandIns> standIns;
     std::unique_ptr<ReplayPlayer> player;
-    std::unique_ptr<ReplayRecorder> recorder;  // last: it lets go of the world's hooks first
+    std::unique_ptr<ReplayRecorder> recorder;  // near last: it lets go of the world's hooks first
+    std::unique_ptr<services::RecordingBackend> recordingBackend;
 };
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {
@@ -160,7 +163,7 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     // The start-up scene initialises the ads too; until it does, the window makes them ready.
     p.ads.initialise(p.config.adGameId, p.config.developmentBuild);
     if (replay_) {
-        p.standIns = std::make_unique<Parts::ReplayStandIns>(w);
+        p.standIns = std::make_unique<Parts::ReplayStandIns>(w, replay_->backend);
         w.provide<KeyValueStore>(&p.standIns->store);
         w.provide<services::Analytics>(&p.standIns->analytics);
         w.provide<services::Backend>(&p.standIns->backend);
@@ -168,8 +171,10 @@ SdlGame::SdlGame(Options options) : options_(std::move(options)) {
     } else if (!options_.sortieScene.empty()) {
         p.recorder = std::make_unique<ReplayRecorder>(w, options_.sortieScene, options_.dataDir / "replays",
                                                       ContentFingerprint::of(options_.contentDir));
+        p.recordingBackend = std::make_unique<services::RecordingBackend>(*p.backend, w, *p.recorder);
+        w.provide<services::Backend>(p.recordingBackend.get());
     }
-    p.input.setBackHandler([this] { runBackButton(); });
+    w.input().setBackHandler([&p] { p.backButton.press(p.world); });
     p.input.setFullscreenToggle([&p] { p.window.setFullscreen(!p.window.fullscreen()); });
     p.input.setScreenshotKey([&p, dir = options_.dataDir / "screenshots"] {
         std::error_code ec;
@@ -196,26 +201,6 @@ void SdlGame::startScene() {
     if (scene.empty()) scene = content.sceneExists("IntoScene") ? "IntoScene" : "Demo";
     if (!content.sceneExists(scene)) throw std::runtime_error("no scene \"" + scene + "\" in " + content.contentDir().string());
     parts_->world.loadSceneNow(scene);
-}
-
-void SdlGame::runBackButton() {
-    World& w = parts_->world;
-    const auto it = parts_->config.backButton.find(w.activeSceneName());
-    if (it == parts_->config.backButton.end()) return;
-    if (it->second.contains("button")) {
-        const std::string path = it->second["button"].get<std::string>().substr(1);
-        GameObject* o = w.findByPath(path, false);
-        Button* button = o ? o->get<Button>() : nullptr;
-        if (!button) Log::warning("config.json: backButton." + it->first + ": no button \"" + path + "\" in the scene");
-        else if (button->isInteractable()) button->click();
-        return;
-    }
-    try {
-        const Call call = parts_->content.parseCall(it->second, "config.json: backButton." + it->first);
-        call.invoke(w);
-    } catch (const ContentError& e) {
-        Log::error(e.what());
-    }
 }
 
 void SdlGame::pollEvents() {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/GameConfig.hpp"
+#include "platform/engine/GameConfig.hpp"
 
 namespace engine {
 
@@ -66,7 +66,6 @@ private:
     struct Parts;
     void startScene();
     void pollEvents();
-    void runBackButton();
     int runWindow();
     int runScreenshot();
     void pollQuitOnly();

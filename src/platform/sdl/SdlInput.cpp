@@ -107,7 +107,7 @@ bool SdlInput::handleKey(const SDL_Event& event, World& world) {
     const SDL_Keycode key = event.key.keysym.sym;
     Input& input = world.input();
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-        if (event.key.repeat == 0 && back_) back_();
+        if (event.key.repeat == 0) input.pressBack();
         return true;
     }
     if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT))) {

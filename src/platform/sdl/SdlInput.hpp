@@ -15,7 +15,7 @@ class World;
 // Turns the window's events into the engine's input: the left mouse button is pointer 0 (press
 // → down, motion while held → move, release → up), each finger of a touch screen its own pointer
 // from 1 on, all in reference-screen points through the letterbox. Typed text goes to the
-// focused input field; Escape (or a phone's back key) runs the back handler; F11 or Alt+Enter
+// focused input field; Escape (or a phone's back key) is the input's back key; F11 or Alt+Enter
 // switches full screen; minimising the window tells the world it went to the background, and
 // losing the focus cancels the touches that are down.
 class SdlInput {
@@ -30,7 +30,6 @@ public:
     void syncTextEntry(World& world);
 
     bool quitRequested() const { return quit_; }
-    void setBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     void setFullscreenToggle(std::function<void()> toggle) { toggleFullscreen_ = std::move(toggle); }
     // F12: a picture of the screen, for players' bug reports and the window tests.
     void setScreenshotKey(std::function<void()> shoot) { screenshot_ = std::move(shoot); }
@@ -47,7 +46,6 @@ private:
     bool quit_ = false;
     bool backgrounded_ = false;
     std::map<std::int64_t, int> fingers_;  // SDL finger id → pointer id
-    std::function<void()> back_;
     std::function<void()> toggleFullscreen_;
     std::function<void()> screenshot_;
 };

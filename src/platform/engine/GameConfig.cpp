@@ -1,4 +1,4 @@
-#include "platform/sdl/GameConfig.hpp"
+#include "platform/engine/GameConfig.hpp"
 
 #include <fstream>
 #include <set>
