@@ -43,6 +43,10 @@ public:
             "AllUserRanking_Stage1", 0, 10,
             [&store](const std::vector<services::LeaderboardEntry>& entries) { store.setInt("BOARD", static_cast<std::int32_t>(entries.size())); },
             nullptr);
+        // A conditional write is a write too: it meets the same failure.
+        backend.writeUserDataIf({{"ptの所持数", "120"}}, {{"ptの所持数", "150"}}, nullptr, [&store, &w](const services::BackendError&) {
+            store.setInt("WRITE_IF_FAILED_AT", static_cast<std::int32_t>(w.time().frameCount()));
+        });
     }
 
 private:
@@ -103,6 +107,7 @@ TEST_F(BackendReplayTest, AnswersInFlightArriveInTheReplayInTheFramesTheyCameIn)
     ASSERT_EQ(recorded.getString("READ"), "120");
     EXPECT_EQ(recorded.getString("WRITE_FAILED"), "network_failure: timeout");
     EXPECT_GE(recorded.getInt("READ_AT"), kAnswerDelay);
+    EXPECT_GE(recorded.getInt("WRITE_IF_FAILED_AT"), kAnswerDelay);
     EXPECT_FALSE(recorded.hasKey("BOARD"));
 
     engine::Log::clear();
@@ -117,7 +122,7 @@ TEST_F(BackendReplayTest, AnswersInFlightArriveInTheReplayInTheFramesTheyCameIn)
     player.start();
     while (player.step()) {
     }
-    for (const char* key : {"LOGGED_IN", "READ_AT", "WRITE_FAILED_AT"}) EXPECT_EQ(store.getInt(key), recorded.getInt(key)) << key;
+    for (const char* key : {"LOGGED_IN", "READ_AT", "WRITE_FAILED_AT", "WRITE_IF_FAILED_AT"}) EXPECT_EQ(store.getInt(key), recorded.getInt(key)) << key;
     for (const char* key : {"READ", "WRITE_FAILED"}) EXPECT_EQ(store.getString(key), recorded.getString(key)) << key;
     EXPECT_EQ(store.getInt("LOGGED_IN"), 1);
     EXPECT_FALSE(store.hasKey("BOARD"));

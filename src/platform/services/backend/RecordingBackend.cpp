@@ -71,6 +71,12 @@ void RecordingBackend::writeUserData(const UserData& entries, std::function<void
     inner_.writeUserData(entries, notingDone(t, std::move(onSuccess)), noting(t, std::move(onError)));
 }
 
+void RecordingBackend::writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
+                                       ErrorCallback onError) {
+    auto t = ticket("writeUserDataIf");
+    inner_.writeUserDataIf(expected, entries, notingDone(t, std::move(onSuccess)), noting(t, std::move(onError)));
+}
+
 void RecordingBackend::readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) {
     auto t = ticket("readUserData");
     inner_.readUserData(notingResult(t, std::move(onSuccess), &BackendAnswer::ofUserData), noting(t, std::move(onError)));

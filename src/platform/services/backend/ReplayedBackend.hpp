@@ -29,6 +29,8 @@ public:
                            ErrorCallback onError) override;
     void updateDisplayName(const std::string& name, std::function<void()> onSuccess, ErrorCallback onError) override;
     void writeUserData(const UserData& entries, std::function<void()> onSuccess, ErrorCallback onError) override;
+    void writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
+                         ErrorCallback onError) override;
     void readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) override;
     void updateStatistic(const std::string& name, std::int32_t value, std::function<void()> onSuccess,
                          ErrorCallback onError) override;
