@@ -1,6 +1,7 @@
 // pokotama-server: the game's backend over HTTP + JSON (routes in server/api/ApiRouter.hpp).
 // Prints "listening on HOST:PORT" on stdout once it accepts connections; logs go to stderr or a
 // rotated file. `pokotama-server admin …` holds the operator's commands.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -132,10 +133,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", options.db, "SQLite file path, or postgresql://… for PostgreSQL")->capture_default_str();
-    app.add_option("--threads", http.workerThreads, "worker threads: writes at work at once, each waiting for its batch to be durable")
+    app.add_option("--threads", http.workerThreads, "worker threads handling requests while they wait for a database server (PostgreSQL)")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
-    app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they answer reads themselves)")
+    app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they handle the requests themselves)")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
     app.add_option("--db-connections", options.dbConnections, "database connections at most")
@@ -203,8 +204,12 @@ int main(int argc, char** argv) {
     addAdminCommands(app, admin);
     CLI11_PARSE(app, argc, argv);
     if (!admin.action.empty()) return runAdmin(options, admin);
-    http.readsOnEventThreads = !isPostgres(options.db);
+    http.handleOnEventThreads = !isPostgres(options.db);
     signal(SIGPIPE, SIG_IGN);
+    // Requests allocate on the event threads and free on the writer's: keeping freed memory
+    // instead of handing it back to the system spares a page fault per page at the next batch.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     // Every connection is a descriptor: take all the system allows this process.
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {

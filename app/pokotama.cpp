@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <iostream>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     app.add_option("--assets", options.assetsDir, "the built sprites and sounds");
     auto* full = app.add_flag("--fullscreen", options.fullscreen, "start in full screen");
     app.add_flag("--windowed", windowed, "start in a window (the default)")->excludes(full);
+    const std::map<std::string, engine::RendererChoice::Kind> renderers{{"auto", engine::RendererChoice::Kind::Auto},
+        {"software", engine::RendererChoice::Kind::Software}, {"accelerated", engine::RendererChoice::Kind::Accelerated}};
+    app.add_option("--renderer", options.renderer,
+                   "auto (software where the machine has no graphics device; SDL_RENDER_DRIVER names one), software or accelerated")
+        ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case));
     app.add_option("--scene", options.scene, "the first scene (default: IntoScene, or Demo without it)");
     auto* shot = app.add_option("--screenshot", options.screenshot, "save what the scene shows to this PNG file, then end");
     app.add_option("--frames", options.frames, "frames of 1/60 s before the screenshot")->needs(shot)->check(CLI::PositiveNumber);

@@ -213,8 +213,9 @@ run_server() {
 }
 
 command -v bc >/dev/null || { echo "server-load: bc is missing" >&2; exit 1; }
-echo "wrk: $threads threads, $duration per run; server: 2 event threads, 256 workers, 16 database connections;"
-echo "$(nproc) CPUs; nginx: 2 workers. p99 in wrk's units; the last columns: requests/s as a share of nginx's."
+echo "wrk: $threads threads, $duration per run; server: 2 event threads (beside them 256 workers on PostgreSQL), 16 database connections;"
+# The machine may be shared: the load says how far the numbers can be trusted.
+echo "$(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg); nginx: 2 workers. p99 in wrk's units; the last columns: requests/s as a share of nginx's."
 printf '%-10s  %-24s  %10s  %-16s  %10s  %-16s  %s\n' storage operation "c16 req/s" "c16 p99" "c256 req/s" "c256 p99" "of nginx 16 / 256"
 start_nginx
 row nginx "static file (nginx)" "http://127.0.0.1:$nginx_port/static.txt"
@@ -224,3 +225,4 @@ kill "$nginx_pid"; wait "$nginx_pid" 2>/dev/null || true; nginx_pid=
 run_server SQLite "$work/load.db"
 "$root/scripts/pg-test-server.sh" start "$work/pg"
 run_server PostgreSQL "$(cat "$work/pg/url")/postgres"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -109,72 +109,89 @@ std::string ApiRouter::allowedMethods(const std::string& path) {
     return it == kRoutes.end() ? std::string() : it->second;
 }
 
-ApiResponse ApiRouter::handle(const ApiRequest& request) {
-    ApiResponse response;
-    std::string outcome;
+void ApiRouter::handle(const ApiRequest& request, Respond respond) {
+    // Only what the log line needs is kept for a later answer.
+    std::string line = log_ ? loggable(request.clientAddress + " " + request.method + " " + request.path) : std::string();
+    Completion<json> reply = [this, line = std::move(line), respond = std::move(respond)](std::exception_ptr failure,
+                                                                                           json body) {
+        ApiResponse response{200, {}};
+        std::string outcome;
+        try {
+            if (failure) std::rethrow_exception(failure);
+            response.body = encode(body);
+        } catch (const ServiceError& e) {
+            response = refusal(e.code(), e.what());
+            outcome = std::string(" ") + std::string(wireName(e.code()));
+        } catch (const StorageError& e) {
+            response = refusal(ErrorCode::StorageUnavailable, "the server cannot reach its storage right now; try again");
+            outcome = std::string(" storage: ") + e.what();
+        } catch (const std::exception& e) {
+            response = refusal(ErrorCode::InternalError, "the server failed to handle the call");
+            outcome = std::string(" internal: ") + e.what();
+        }
+        if (log_) log_(response.status, line + " " + std::to_string(response.status) + outcome);
+        respond(std::move(response));
+    };
     try {
-        response = route(request);
-    } catch (const ServiceError& e) {
-        response = refusal(e.code(), e.what());
-        outcome = std::string(" ") + std::string(wireName(e.code()));
-    } catch (const StorageError& e) {
-        response = refusal(ErrorCode::StorageUnavailable, "the server cannot reach its storage right now; try again");
-        outcome = std::string(" storage: ") + e.what();
-    } catch (const std::exception& e) {
-        response = refusal(ErrorCode::InternalError, "the server failed to handle the call");
-        outcome = std::string(" internal: ") + e.what();
+        route(request, reply);
+    } catch (...) {
+        // Nothing was queued: route throws only before it hands the reply on.
+        reply(std::current_exception(), {});
     }
-    if (log_)
-        log_(response.status, loggable(request.clientAddress + " " + request.method + " " + request.path) + " " +
-             std::to_string(response.status) + outcome);
-    return response;
 }
 
-ApiResponse ApiRouter::route(const ApiRequest& request) {
+ApiResponse ApiRouter::handle(const ApiRequest& request) {
+    return awaitCompletion<ApiResponse>([&](Completion<ApiResponse> done) {
+        handle(request, [done = std::move(done)](ApiResponse response) { done(nullptr, std::move(response)); });
+    });
+}
+
+void ApiRouter::route(const ApiRequest& request, Completion<json> reply) {
     const std::string& path = request.path;
     const bool get = request.method == "GET", post = request.method == "POST";
-    json reply = json::object();
     // A call with a token counts against its session, whether the token turns out good or not:
     // guessing tokens is slowed down as well.
-    if (const std::string token = bearerToken(request); !token.empty() && !limits_.callsPerSession.allow(token))
+    const std::string token = bearerToken(request);
+    if (!token.empty() && !limits_.callsPerSession.allow(token))
         throw ServiceError(ErrorCode::TooManyRequests, "too many calls in this session; wait a moment and try again");
+    // What a write answers once it is durable.
+    const auto empty = [](Completion<json> done) { return chain<json, void>(std::move(done), [] { return json::object(); }); };
     if (path == "/v1/health" && get) {
-        reply["status"] = "ok";
+        reply(nullptr, {{"status", "ok"}});
     } else if (path == "/v1/ready" && get) {
         service_.checkReady();
-        reply["status"] = "ready";
+        reply(nullptr, {{"status", "ready"}});
     } else if (path == "/v1/login" && post) {
-        reply = login(request);
+        login(request, std::move(reply));
     } else if (path == "/v1/logout" && post) {
-        service_.logout(bearerToken(request));
+        service_.logoutAsync(token, empty(std::move(reply)));
     } else if (path == "/v1/display-name" && post) {
         const json body = parseBody(request.body);
-        service_.updateDisplayName(bearerToken(request), stringField(body, "displayName"));
+        service_.updateDisplayNameAsync(token, stringField(body, "displayName"), empty(std::move(reply)));
     } else if (path == "/v1/user-data" && post) {
         const json body = parseBody(request.body);
         const UserData expected = body.contains("expected") ? userDataField(body, "expected") : UserData{};
-        service_.writeUserData(bearerToken(request), userDataField(body, "data"), expected);
+        service_.writeUserDataAsync(token, userDataField(body, "data"), expected, empty(std::move(reply)));
     } else if (path == "/v1/user-data" && get) {
-        reply["data"] = service_.readUserData(bearerToken(request));
+        reply(nullptr, {{"data", service_.readUserData(token)}});
     } else if (path == "/v1/statistics" && post) {
         const json body = parseBody(request.body);
-        service_.updateStatistic(bearerToken(request), stringField(body, "name"), int32Field(body, "value"));
+        service_.updateStatisticAsync(token, stringField(body, "name"), int32Field(body, "value"), empty(std::move(reply)));
     } else if (path == "/v1/leaderboard" && get) {
         const auto statistic = request.query.find("statistic");
         if (statistic == request.query.end()) refuse("the query parameter \"statistic\" is missing");
-        const auto entries = service_.leaderboard(bearerToken(request), statistic->second,
-                                                  queryInt(request, "start", 0), queryInt(request, "max", 10));
-        reply["entries"] = json::array();
+        const auto entries = service_.leaderboard(token, statistic->second, queryInt(request, "start", 0),
+                                                  queryInt(request, "max", 10));
+        json rows = json::array();
         for (const auto& entry : entries)
-            reply["entries"].push_back(
-                {{"position", entry.position}, {"displayName", entry.displayName}, {"value", entry.value}});
+            rows.push_back({{"position", entry.position}, {"displayName", entry.displayName}, {"value", entry.value}});
+        reply(nullptr, {{"entries", std::move(rows)}});
     } else {
         throw ServiceError(ErrorCode::UnknownOperation, "there is no " + request.method + " " + path);
     }
-    return {200, encode(reply)};
 }
 
-json ApiRouter::login(const ApiRequest& request) {
+void ApiRouter::login(const ApiRequest& request, Completion<json> reply) {
     // Counted before anything else, so a flood of broken logins is slowed down as well.
     if (!limits_.loginsPerAddress.allow(request.clientAddress))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
@@ -183,10 +200,11 @@ json ApiRouter::login(const ApiRequest& request) {
     // Spreading the guesses of one account's id over many addresses is slowed down here.
     if (!limits_.loginsPerAccount.allow(service_.digestsOf(login.customId).keyed))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins to this account; wait a moment and try again");
-    const LoginReply reply = service_.login(login);
-    json out = {{"sessionToken", reply.sessionToken}, {"newlyCreated", reply.newlyCreated}};
-    if (reply.displayName) out["displayName"] = *reply.displayName;
-    return out;
+    service_.loginAsync(login, chain<json, LoginReply>(std::move(reply), [](LoginReply answer) {
+                            json out = {{"sessionToken", answer.sessionToken}, {"newlyCreated", answer.newlyCreated}};
+                            if (answer.displayName) out["displayName"] = *answer.displayName;
+                            return out;
+                        }));
 }
 
 }  // namespace server

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "server/api/ErrorCode.hpp"
+#include "server/storage/Completion.hpp"
 
 namespace server {
 
@@ -48,7 +49,8 @@ struct ApiResponse {
 // Every call but login and health carries "Authorization: Bearer <token>". A refusal is
 // {"error": {"code", "message"}} with a matching status. Logins are rate-limited per client
 // address and per account, every other call with a token per session. One log line per
-// request: address, method, path, status, never a token or custom id.
+// request: address, method, path, status, never a token or custom id. A write is answered
+// when it is durable, from the thread that made it so; nothing waits for it meanwhile.
 class ApiRouter {
 public:
     // The status of the answer, so the sink can choose the line's level, and the line.
@@ -56,6 +58,12 @@ public:
 
     ApiRouter(GameService& service, RouterLimits limits, LogSink log);
 
+    using Respond = std::function<void(ApiResponse)>;
+
+    // Answers the request through respond: at once for a read or a refusal, after the commit for
+    // a write. The request need not outlive the call.
+    void handle(const ApiRequest& request, Respond respond);
+    // handle(), waiting for the answer.
     ApiResponse handle(const ApiRequest& request);
     // The body of a refusal made before the router saw the request (a body too large).
     static ApiResponse refusal(ErrorCode code, const std::string& message);
@@ -63,8 +71,8 @@ public:
     static std::string allowedMethods(const std::string& path);
 
 private:
-    ApiResponse route(const ApiRequest& request);
-    nlohmann::json login(const ApiRequest& request);
+    void route(const ApiRequest& request, Completion<nlohmann::json> reply);
+    void login(const ApiRequest& request, Completion<nlohmann::json> reply);
 
     GameService& service_;
     RouterLimits limits_;

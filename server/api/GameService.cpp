@@ -33,50 +33,77 @@ IdDigests GameService::digestsOf(const std::string& customId) const {
 
 void GameService::checkReady() { storage_.ping(); }
 
-LoginReply GameService::login(const LoginRequest& request) {
+void GameService::loginAsync(const LoginRequest& request, Completion<LoginReply> done) {
     InputRules::checkCustomId(request.customId);
-    const std::string token = SecureRandom::hex(kTokenBytes);
+    std::string token = SecureRandom::hex(kTokenBytes);
     const std::int64_t now = unixNow();
-    const auto player = storage_.logIn(digestsOf(request.customId), request.createAccount,
-                                       {Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer});
-    if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
+    NewSession session{Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
+    storage_.logInAsync(digestsOf(request.customId), request.createAccount, std::move(session),
+                        chain<LoginReply, std::optional<PlayerLogin>>(
+                            std::move(done), [this, token = std::move(token), wantProfile = request.wantProfile](
+                                                 std::optional<PlayerLogin> player) {
+                                if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
+                                LoginReply reply;
+                                reply.sessionToken = token;
+                                reply.newlyCreated = player->created;
+                                if (wantProfile) reply.displayName = storage_.displayName(player->id);
+                                return reply;
+                            }));
+}
 
-    LoginReply reply;
-    reply.sessionToken = token;
-    reply.newlyCreated = player->created;
-    if (request.wantProfile) reply.displayName = storage_.displayName(player->id);
-    return reply;
+LoginReply GameService::login(const LoginRequest& request) {
+    return awaitCompletion<LoginReply>([&](Completion<LoginReply> done) { loginAsync(request, std::move(done)); });
+}
+
+void GameService::logoutAsync(const std::string& token, Completion<void> done) {
+    authenticate(token);
+    storage_.endSessionAsync(Sha256::hex(token), std::move(done));
 }
 
 void GameService::logout(const std::string& token) {
-    authenticate(token);
-    storage_.endSession(Sha256::hex(token));
+    awaitCompletion<void>([&](Completion<void> done) { logoutAsync(token, std::move(done)); });
+}
+
+void GameService::updateDisplayNameAsync(const std::string& token, const std::string& name, Completion<void> done) {
+    const PlayerId player = authenticate(token);
+    InputRules::checkDisplayName(name);
+    storage_.setDisplayNameAsync(player, name, chain<void, bool>(std::move(done), [](bool changed) {
+                                     if (!changed) throw ServiceError(ErrorCode::NameInUse, "the display name is already in use");
+                                 }));
 }
 
 void GameService::updateDisplayName(const std::string& token, const std::string& name) {
-    const PlayerId player = authenticate(token);
-    InputRules::checkDisplayName(name);
-    if (!storage_.setDisplayName(player, name))
-        throw ServiceError(ErrorCode::NameInUse, "the display name is already in use");
+    awaitCompletion<void>([&](Completion<void> done) { updateDisplayNameAsync(token, name, std::move(done)); });
 }
 
-void GameService::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
+void GameService::writeUserDataAsync(const std::string& token, UserData entries, const UserData& expected,
+                                     Completion<void> done) {
     const PlayerId player = authenticate(token);
     InputRules::checkUserDataWrite(entries);
     if (!expected.empty()) InputRules::checkUserDataWrite(expected);
-    switch (storage_.writeUserData(player, entries, InputRules::kMaxKeysPerPlayer, conditionsOf(entries, expected))) {
-        case WriteOutcome::Written: return;
-        case WriteOutcome::TooManyKeys:
-            throw ServiceError(ErrorCode::InvalidRequest, "a player keeps at most " +
-                                                              std::to_string(InputRules::kMaxKeysPerPlayer) +
-                                                              " user-data keys");
-        case WriteOutcome::OperatorKeyChanged:
-            throw ServiceError(ErrorCode::Forbidden,
-                               "the write changes a key only the operator may change; nothing was written");
-        case WriteOutcome::ExpectedValueChanged:
-            throw ServiceError(ErrorCode::Conflict,
-                               "a value the write depends on has changed since it was read; nothing was written");
-    }
+    std::vector<WriteCondition> conditions = conditionsOf(entries, expected);
+    storage_.writeUserDataAsync(
+        player, std::move(entries), InputRules::kMaxKeysPerPlayer, std::move(conditions),
+        chain<void, WriteOutcome>(std::move(done), [](WriteOutcome outcome) {
+            switch (outcome) {
+                case WriteOutcome::Written: return;
+                case WriteOutcome::TooManyKeys:
+                    throw ServiceError(ErrorCode::InvalidRequest, "a player keeps at most " +
+                                                                      std::to_string(InputRules::kMaxKeysPerPlayer) +
+                                                                      " user-data keys");
+                case WriteOutcome::OperatorKeyChanged:
+                    throw ServiceError(ErrorCode::Forbidden,
+                                       "the write changes a key only the operator may change; nothing was written");
+                case WriteOutcome::ExpectedValueChanged:
+                    throw ServiceError(ErrorCode::Conflict,
+                                       "a value the write depends on has changed since it was read; nothing was written");
+            }
+        }));
+}
+
+void GameService::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
+    awaitCompletion<void>(
+        [&](Completion<void> done) { writeUserDataAsync(token, entries, expected, std::move(done)); });
 }
 
 std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, const UserData& expected) const {
@@ -89,7 +116,8 @@ std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, c
 
 UserData GameService::readUserData(const std::string& token) { return storage_.readUserData(authenticate(token)); }
 
-void GameService::updateStatistic(const std::string& token, const std::string& name, std::int32_t value) {
+void GameService::updateStatisticAsync(const std::string& token, const std::string& name, std::int32_t value,
+                                       Completion<void> done) {
     const PlayerId player = authenticate(token);
     InputRules::checkStatisticName(name);
     if (!rules_.statistics.contains(name)) throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
@@ -97,7 +125,11 @@ void GameService::updateStatistic(const std::string& token, const std::string& n
         throw ServiceError(ErrorCode::InvalidRequest, "a value of this statistic lies between " +
                                                           std::to_string(rules_.minStatisticValue) + " and " +
                                                           std::to_string(rules_.maxStatisticValue));
-    storage_.setStatistic(player, name, value);
+    storage_.setStatisticAsync(player, name, value, std::move(done));
+}
+
+void GameService::updateStatistic(const std::string& token, const std::string& name, std::int32_t value) {
+    awaitCompletion<void>([&](Completion<void> done) { updateStatisticAsync(token, name, value, std::move(done)); });
 }
 
 std::vector<LeaderboardEntry> GameService::leaderboard(const std::string& token, const std::string& statistic,

@@ -31,7 +31,9 @@ struct LeaderboardEntry {
 // The backend's operations, whatever carries them (HTTP in the server, a direct call in the
 // game's embedded backend). Every input is checked here, so both paths refuse the same things.
 // Login hands out a session token; the other calls need it. Refusals throw ServiceError,
-// storage failures StorageError. Safe from many threads when the storage is.
+// storage failures StorageError. Safe from many threads when the storage is. The calls that
+// write come twice, like the storage's: ...Async checks the input, queues the write and reports
+// to its Completion when the write is durable (or refused, or failed); the plain form waits.
 class GameService {
 public:
     static constexpr std::int64_t kSessionSeconds = 24 * 60 * 60;
@@ -44,13 +46,19 @@ public:
 
     // Throws StorageError when the storage does not answer.
     void checkReady();
+    void loginAsync(const LoginRequest& request, Completion<LoginReply> done);
     LoginReply login(const LoginRequest& request);
+    void logoutAsync(const std::string& token, Completion<void> done);
     void logout(const std::string& token);
+    void updateDisplayNameAsync(const std::string& token, const std::string& name, Completion<void> done);
     void updateDisplayName(const std::string& token, const std::string& name);
     // With `expected`, only while each of its keys still holds the value given there (a missing
     // key holds "0"): a value someone else may change between the player's read and this write.
+    void writeUserDataAsync(const std::string& token, UserData entries, const UserData& expected, Completion<void> done);
     void writeUserData(const std::string& token, const UserData& entries, const UserData& expected = {});
     UserData readUserData(const std::string& token);
+    void updateStatisticAsync(const std::string& token, const std::string& name, std::int32_t value,
+                              Completion<void> done);
     void updateStatistic(const std::string& token, const std::string& name, std::int32_t value);
     std::vector<LeaderboardEntry> leaderboard(const std::string& token, const std::string& statistic, int start,
                                               int maxEntries);

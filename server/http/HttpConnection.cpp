@@ -1,6 +1,8 @@
 #include "server/http/HttpConnection.hpp"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/execution/outstanding_work.hpp>
+#include <boost/asio/prefer.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -26,7 +28,7 @@ std::string forwardedFor(const http::request<http::string_body>& request) {
 
 }  // namespace
 
-HttpConnection::HttpConnection(HttpServer& server, boost::asio::ip::tcp::socket socket, std::string peer, bool uncapped)
+HttpConnection::HttpConnection(HttpServer& server, Socket socket, std::string peer, bool uncapped)
     : server_(server), stream_(std::move(socket)), peer_(std::move(peer)), uncapped_(uncapped) {}
 
 HttpConnection::~HttpConnection() {
@@ -112,12 +114,12 @@ void HttpConnection::refuse(const std::string& reason, int status, ErrorCode cod
     head_ = false;
     ApiResponse api = ApiRouter::refusal(code, message);
     api.status = status;
-    answer(api);
+    answer(std::move(api));
 }
 
 void HttpConnection::handle() {
     stream_.expires_never();
-    const Request& request = parser_->get();
+    Request& request = parser_->get();
     keepAlive_ = request.keep_alive();
     head_ = request.method() == http::verb::head;
     busy_ = true;
@@ -137,23 +139,27 @@ void HttpConnection::handle() {
             return answer(ApiRouter::refusal(ErrorCode::UnknownOperation, "there is no GET /metrics"));
         return answer({200, server_.metricsText(), "text/plain; version=0.0.4"});
     }
-    // Writes wait for their batch to reach the disk: they run on a worker, and the answer comes
-    // back here. Short reads are answered here at once.
-    if (api.method == "GET" && server_.settings().readsOnEventThreads) return answer(server_.router().handle(api));
-    auto work = boost::asio::make_work_guard(stream_.get_executor());
-    boost::asio::post(server_.workers(), [self = shared_from_this(), api = std::move(api), work = std::move(work)] {
-        ApiResponse response = self->server_.router().handle(api);
-        boost::asio::post(self->stream_.get_executor(),
-                          [self, response = std::move(response)] { self->answer(response); });
+    // The answer may come from the thread that made a write durable. The executor counts as
+    // work, so the event threads run on until the answer is written.
+    ApiRouter::Respond respond = [self = shared_from_this(),
+                                  executor = boost::asio::prefer(stream_.get_executor(),
+                                                                 boost::asio::execution::outstanding_work.tracked)](
+                                     ApiResponse response) {
+        // At once when already on this connection's strand (an answer made on the event thread).
+        boost::asio::dispatch(executor, [self, response = std::move(response)]() mutable { self->answer(std::move(response)); });
+    };
+    if (server_.settings().handleOnEventThreads) return server_.router().handle(api, std::move(respond));
+    boost::asio::post(server_.workers(), [self = shared_from_this(), api = std::move(api), respond = std::move(respond)] {
+        self->server_.router().handle(api, respond);
     });
 }
 
-void HttpConnection::answer(const ApiResponse& api, const std::string& allow) {
+void HttpConnection::answer(ApiResponse api, const std::string& allow) {
     const Request& request = parser_->get();
     response_ = std::make_shared<Response>(static_cast<http::status>(api.status), request.version() ? request.version() : 11);
     if (api.status != 204) {
         response_->set(http::field::content_type, api.contentType);
-        response_->body() = api.body;
+        response_->body() = std::move(api.body);
     }
     if (!allow.empty()) response_->set(http::field::allow, allow);
     response_->keep_alive(keepAlive_ && !server_.stopping());
@@ -177,7 +183,7 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
     readRequest();
 }
 
-ApiRequest HttpConnection::toApiRequest(const Request& request) const {
+ApiRequest HttpConnection::toApiRequest(Request& request) const {
     ApiRequest api;
     const auto target = RequestTarget::parse(std::string_view(request.target().data(), request.target().size()));
     if (target) {
@@ -189,7 +195,7 @@ ApiRequest HttpConnection::toApiRequest(const Request& request) const {
     // HEAD is answered as GET would be, without the body.
     api.method = request.method() == http::verb::head ? "GET" : std::string(request.method_string());
     api.authorization = std::string(request[http::field::authorization]);
-    api.body = request.body();
+    api.body = std::move(request.body());  // the answer needs the request's header only
     api.clientAddress = server_.clientAddress().of(peer_, forwardedFor(request));
     return api;
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -18,12 +20,17 @@ namespace server {
 
 class HttpServer;
 
-// One client connection: read a request (header, then body, each under its deadline), have a
-// worker answer it, write the answer, read the next. Everything on one connection happens on
-// its strand, one request at a time, so pipelined requests are answered in the order sent.
+// One client connection: read a request (header, then body, each under its deadline), have the
+// router answer it (a write once it is durable), write the answer, read the next. Everything on
+// one connection happens on its strand, one request at a time, so pipelined requests are
+// answered in the order sent.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(HttpServer& server, boost::asio::ip::tcp::socket socket, std::string peer, bool uncapped);
+    // The concrete strand, not a type-erased executor: no copy of it allocates.
+    using Executor = boost::asio::strand<boost::asio::io_context::executor_type>;
+    using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+
+    HttpConnection(HttpServer& server, Socket socket, std::string peer, bool uncapped);
     ~HttpConnection();
 
     void start();
@@ -43,12 +50,13 @@ private:
     // A request the transport refuses itself: answered, then the connection ends.
     void refuse(const std::string& reason, int status, ErrorCode code, const std::string& message);
     void handle();
-    void answer(const ApiResponse& api, const std::string& allow = {});
+    void answer(ApiResponse api, const std::string& allow = {});
     void onWritten(boost::beast::error_code error, bool keepAlive);
-    ApiRequest toApiRequest(const Request& request) const;
+    // Takes the body out of the request.
+    ApiRequest toApiRequest(Request& request) const;
 
     HttpServer& server_;
-    boost::beast::tcp_stream stream_;
+    boost::beast::basic_stream<boost::asio::ip::tcp, Executor> stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::shared_ptr<Response> response_;

@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "server/http/HttpConnection.hpp"
 
 namespace server {
 namespace {
@@ -63,7 +62,7 @@ void HttpServer::run() {
 }
 
 void HttpServer::accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](const boost::system::error_code& error, tcp::socket socket) {
+    acceptor_.async_accept(net::make_strand(io_), [this](const boost::system::error_code& error, HttpConnection::Socket socket) {
         if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
         if (!error) {
             admit(std::move(socket));
@@ -78,7 +77,7 @@ void HttpServer::accept() {
     });
 }
 
-void HttpServer::admit(tcp::socket socket) {
+void HttpServer::admit(HttpConnection::Socket socket) {
     boost::system::error_code error;
     const auto remote = socket.remote_endpoint(error);
     if (error) return;

@@ -17,17 +17,18 @@
 #include "server/api/ApiRouter.hpp"
 #include "server/http/ClientAddress.hpp"
 #include "server/http/ConnectionLimits.hpp"
+#include "server/http/HttpConnection.hpp"
 #include "server/http/HttpSettings.hpp"
 #include "server/http/ServerMetrics.hpp"
 
 namespace server {
 
-class HttpConnection;
-
 // The server's HTTP/1.1 front: a few event threads read and write every connection (keep-alive,
-// pipelined requests answered in order) and answer reads themselves; writes go to a pool of
-// worker threads, where they wait for their batch to reach the disk. A connection that idles or trickles its header or body past a
-// deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
+// pipelined requests answered in order) and, on a database of this process, handle the requests
+// themselves; otherwise a pool of worker threads does. No thread waits for a write's batch to
+// reach the disk: the answer is written when the batch is durable. Any event thread serves any
+// connection, so one busy connection holds up no other. A connection that idles or trickles its
+// header or body past a deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
 // SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
 // returns.
 class HttpServer {
@@ -57,7 +58,7 @@ public:
 
 private:
     void accept();
-    void admit(boost::asio::ip::tcp::socket socket);
+    void admit(HttpConnection::Socket socket);
     void beginStop();
 
     HttpSettings settings_;

@@ -12,10 +12,11 @@ struct HttpSettings {
     int port = 8080;
     int backlog = 4096;  // the kernel caps it at net.core.somaxconn
     std::size_t ioThreads = 2;
-    // Reads answered on the event threads, without two thread hops: right when a read takes
-    // microseconds (SQLite in this process), wrong when it waits for a database server.
-    bool readsOnEventThreads = true;
-    // Writes at work at once; each waits for its batch to reach the disk, so many may wait together.
+    // Requests handled on the event threads, up to the answer of a read or the queueing of a
+    // write (whose answer comes back once it is durable): right when a read takes microseconds
+    // (SQLite in this process), wrong when every read waits for a database server. Otherwise
+    // the worker threads do that part; none of them waits for a write to reach the disk.
+    bool handleOnEventThreads = true;
     std::size_t workerThreads = 64;
     std::size_t maxConnections = 20'000;
     std::size_t maxConnectionsPerAddress = 256;  // trusted proxies are not counted

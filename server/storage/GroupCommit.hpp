@@ -1,21 +1,22 @@
 #pragma once
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "server/storage/Completion.hpp"
+
 namespace server {
 
 // Writes of concurrent requests committed together: each lane has one connection and one
 // thread that takes every write waiting at that moment, runs each inside a savepoint of one
-// transaction and commits once, so that one flush makes them all durable. A caller returns
-// only after the commit of its batch; when the commit fails, every write of the batch fails.
+// transaction and commits once, so that one flush makes them all durable. A write is reported
+// done only after the commit of its batch; when the commit fails, every write of the batch fails.
+// Nobody waits for it but callers of run(): submit() returns at once and the lane reports.
 // A write that throws or asks to be undone is rolled back to its savepoint alone.
 // Writes are spread over the lanes by a key (a player), so one player's writes stay in order
 // in one lane and lanes never wait on each other's row locks for the same player.
@@ -45,29 +46,43 @@ public:
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
 
-    // Runs the write in the next batch of its key's lane and waits until that batch is durable;
-    // throws what the write threw, or the batch's failure.
-    void run(std::size_t key, Write write) {
+    // Queues the write for the next batch of its key's lane and returns; done is called on the
+    // lane's thread once that batch is durable, with what the write threw or the batch's failure;
+    // done must not throw.
+    void submit(std::size_t key, Write write, Completion<void> done) {
         Lane& lane = *lanes_[key % lanes_.size()];
-        Pending pending{std::move(write), {}};
-        auto done = pending.promise.get_future();
         {
             std::lock_guard lock(lane.mutex);
-            lane.queue.push_back(std::move(pending));
+            lane.queue.push_back({std::move(write), std::move(done)});
         }
         lane.wake.notify_one();
-        done.get();
+    }
+
+    // submit() for a write that hands back a result: body(connection, result) fills in the
+    // result (starting from `initial`) and returns as a Write does; done gets it after the commit.
+    template <class T, class Body>
+    void submitFor(std::size_t key, T initial, Body body, Completion<T> done) {
+        auto result = std::make_shared<T>(std::move(initial));
+        submit(
+            key, [result, body = std::move(body)](Connection& connection) { return body(connection, *result); },
+            [result, done = std::move(done)](std::exception_ptr failure) { done(failure, std::move(*result)); });
+    }
+
+    // submit(), waiting until the batch is durable; throws what the write threw, or the batch's
+    // failure.
+    void run(std::size_t key, Write write) {
+        awaitCompletion<void>([&](Completion<void> done) { submit(key, std::move(write), std::move(done)); });
     }
 
 private:
     struct Pending {
         Write write;
-        std::promise<void> promise;
+        Completion<void> done;
     };
     struct Lane {
         std::mutex mutex;
         std::condition_variable wake;
-        std::deque<Pending> queue;
+        std::vector<Pending> queue;
         bool stopping = false;
         std::thread thread;
         std::unique_ptr<Connection> connection;
@@ -80,8 +95,7 @@ private:
                 std::unique_lock lock(lane.mutex);
                 lane.wake.wait(lock, [&] { return lane.stopping || !lane.queue.empty(); });
                 if (lane.queue.empty()) return;  // stopping, and nothing is left to write
-                for (auto& pending : lane.queue) batch.push_back(std::move(pending));
-                lane.queue.clear();
+                batch.swap(lane.queue);
             }
             commit(lane, batch);
         }
@@ -111,14 +125,7 @@ private:
             // A connection left in a transaction or broken is not used again.
             lane.connection.reset();
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (batchFailure)
-                batch[i].promise.set_exception(batchFailure);
-            else if (failures[i])
-                batch[i].promise.set_exception(failures[i]);
-            else
-                batch[i].promise.set_value();
-        }
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(batchFailure ? batchFailure : failures[i]);
     }
 
     Factory factory_;

@@ -115,7 +115,16 @@ std::int64_t unixNow() {
 
 PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes)
     : uri_(std::move(uri)),
-      pool_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections),
+      pool_(
+          [this] {
+              auto connection = std::make_unique<PostgresConnection>(uri_, kStatements);
+              // The pool's connections read, and write only rate budgets: a budget lost with a
+              // crash costs nothing, so their commits do not wait for the disk (every login of
+              // one address updates one row, and a flush each would queue them all behind it).
+              connection->execute("SET synchronous_commit TO off");
+              return connection;
+          },
+          connections),
       writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN") {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
@@ -134,13 +143,8 @@ bool PostgresStorage::take(const std::string& bucket, double burst, double perSe
     constexpr unsigned kSweepEvery = 4096;
     constexpr double kIdleSeconds = 24 * 60 * 60;
     if (++takes_ % kSweepEvery == 0) connection->run("forget_full_buckets", {std::to_string(kIdleSeconds)});
-    // A budget lost with a crash costs nothing, so its commit does not wait for the disk: every
-    // login of one address updates one row, and a flush each would queue them all behind it.
-    connection->execute("BEGIN");
-    connection->execute("SET LOCAL synchronous_commit TO off");
-    const bool taken = connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
-    connection->execute("COMMIT");
-    return taken;
+    // One statement, its own transaction: one round trip.
+    return connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
 }
 
 std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
@@ -174,15 +178,20 @@ std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool
     return login;
 }
 
-std::optional<PlayerLogin> PostgresStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
-    std::optional<PlayerLogin> login;
-    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
-    writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
-        if (!login) login = resolvePlayer(connection, id, create);
-        if (login) addSession(connection, login->id, session);
-        return true;
-    });
-    return login;
+void PostgresStorage::logInAsync(IdDigests id, bool create, NewSession session,
+                                 Completion<std::optional<PlayerLogin>> done) {
+    std::optional<PlayerLogin> known;
+    if (const auto found = lookUp(id.keyed)) known = PlayerLogin{*found, false};
+    const std::size_t key = std::hash<std::string>{}(id.keyed);
+    writes_.submitFor(
+        key, known,
+        [id = std::move(id), create, session = std::move(session)](PostgresConnection& connection,
+                                                                    std::optional<PlayerLogin>& login) {
+            if (!login) login = resolvePlayer(connection, id, create);
+            if (login) addSession(connection, login->id, session);
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {
@@ -214,35 +223,36 @@ std::string PostgresStorage::displayName(PlayerId player) {
     return result.rows() ? result.text(0, 0) : std::string();
 }
 
-bool PostgresStorage::setDisplayName(PlayerId player, const std::string& name) {
-    bool changed = false;
-    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
-        changed = connection.runUnless(kUniqueViolation, "set_display_name", {std::to_string(player), name}).has_value();
-        return changed;
-    });
-    return changed;
+void PostgresStorage::setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) {
+    writes_.submitFor(
+        static_cast<std::size_t>(player), false,
+        [id = std::to_string(player), name = std::move(name)](PostgresConnection& connection, bool& changed) {
+            changed = connection.runUnless(kUniqueViolation, "set_display_name", {id, name}).has_value();
+            return changed;
+        },
+        std::move(done));
 }
 
-WriteOutcome PostgresStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                            const std::vector<WriteCondition>& conditions) {
-    const std::string id = std::to_string(player);
-    const std::string json = nlohmann::json(entries).dump();
-    WriteOutcome outcome = WriteOutcome::Written;
-    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
-        connection.run("lock_player", {id});
-        for (const WriteCondition& condition : conditions)
-            if (storedValue(connection, id, condition.key).value_or("0") != condition.value) {
-                outcome = condition.otherwise;
+void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
+                                         std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) {
+    writes_.submitFor(
+        static_cast<std::size_t>(player), WriteOutcome::Written,
+        [id = std::to_string(player), json = nlohmann::json(entries).dump(), maxKeys,
+         conditions = std::move(conditions)](PostgresConnection& connection, WriteOutcome& outcome) {
+            connection.run("lock_player", {id});
+            for (const WriteCondition& condition : conditions)
+                if (storedValue(connection, id, condition.key).value_or("0") != condition.value) {
+                    outcome = condition.otherwise;
+                    return false;
+                }
+            connection.run("write_user_data", {id, json});
+            if (static_cast<std::size_t>(connection.run("count_user_data", {id}).integer(0, 0)) > maxKeys) {
+                outcome = WriteOutcome::TooManyKeys;
                 return false;
             }
-        connection.run("write_user_data", {id, json});
-        if (static_cast<std::size_t>(connection.run("count_user_data", {id}).integer(0, 0)) > maxKeys) {
-            outcome = WriteOutcome::TooManyKeys;
-            return false;
-        }
-        return true;
-    });
-    return outcome;
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<std::string> PostgresStorage::storedValue(PostgresConnection& connection, const std::string& player,
@@ -273,11 +283,15 @@ UserData PostgresStorage::readUserData(PlayerId player) {
     return data;
 }
 
-void PostgresStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
-    writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
-        connection.run("set_statistic", {std::to_string(player), name, std::to_string(value)});
-        return true;
-    });
+void PostgresStorage::setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) {
+    writes_.submit(
+        static_cast<std::size_t>(player),
+        [id = std::to_string(player), name = std::move(name), value = std::to_string(value)](
+            PostgresConnection& connection) {
+            connection.run("set_statistic", {id, name, value});
+            return true;
+        },
+        std::move(done));
 }
 
 std::map<std::string, std::int32_t> PostgresStorage::statistics(PlayerId player) {
@@ -305,11 +319,15 @@ void PostgresStorage::addSession(PostgresConnection& connection, PlayerId player
     connection.run("trim_sessions", {id, std::to_string(session.maxSessions)});
 }
 
-void PostgresStorage::endSession(const std::string& tokenHash) {
-    writes_.run(std::hash<std::string>{}(tokenHash), [&](PostgresConnection& connection) {
-        connection.run("end_session", {tokenHash});
-        return true;
-    });
+void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> done) {
+    const std::size_t key = std::hash<std::string>{}(tokenHash);
+    writes_.submit(
+        key,
+        [tokenHash = std::move(tokenHash)](PostgresConnection& connection) {
+            connection.run("end_session", {tokenHash});
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<PlayerId> PostgresStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

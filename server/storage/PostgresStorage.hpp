@@ -28,18 +28,19 @@ public:
     std::optional<PlayerSummary> player(PlayerId player) override;
     std::vector<PlayerSummary> players(PlayerId after, int count) override;
     std::string displayName(PlayerId player) override;
-    bool setDisplayName(PlayerId player, const std::string& name) override;
-    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                               const std::vector<WriteCondition>& conditions) override;
+    void setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) override;
+    void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, std::vector<WriteCondition> conditions,
+                            Completion<WriteOutcome> done) override;
     std::string updateUserValue(PlayerId player, const std::string& key,
                                 const std::function<std::string(const std::string&)>& change) override;
     UserData readUserData(PlayerId player) override;
-    void setStatistic(PlayerId player, const std::string& name, std::int32_t value) override;
+    void setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) override;
     std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) override;
+    void logInAsync(IdDigests id, bool create, NewSession session,
+                    Completion<std::optional<PlayerLogin>> done) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
-    void endSession(const std::string& tokenHash) override;
+    void endSessionAsync(std::string tokenHash, Completion<void> done) override;
 
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include "server/storage/StorageError.hpp"
 
 namespace server {
@@ -20,6 +22,11 @@ void SqliteConnection::FinalizeStatement::operator()(sqlite3_stmt* statement) co
 }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+    // SQLite counts its memory under one lock that every connection of every thread takes for
+    // each allocation; the server never asks for the counts. Refused, harmlessly, when SQLite
+    // was started before.
+    static const int kNoMemoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(kNoMemoryCounts);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -39,6 +46,9 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::execute(const char* sql) {
+    // A single statement (the group commit's savepoints run for every write) is prepared once;
+    // a script of several runs as it stands.
+    if (sqlite3_stmt* single = prepared(sql, true)) return Statement(*this, single).run();
     char* message = nullptr;
     if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errmsg(db_.get());
@@ -47,18 +57,24 @@ void SqliteConnection::execute(const char* sql) {
     }
 }
 
-SqliteConnection::Statement SqliteConnection::statement(const char* sql) {
+SqliteConnection::Statement SqliteConnection::statement(const char* sql) { return Statement(*this, prepared(sql, false)); }
+
+sqlite3_stmt* SqliteConnection::prepared(const char* sql, bool orScript) {
     auto& cached = statements_[sql];
     if (!cached) {
-        sqlite3_stmt* prepared = nullptr;
-        if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(prepared);
+        sqlite3_stmt* statement = nullptr;
+        const char* rest = nullptr;
+        const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, &rest);
+        const bool script = rc == SQLITE_OK && rest && std::string_view(rest).find_first_not_of(" \t\r\n") != std::string_view::npos;
+        if (rc != SQLITE_OK || script) {
+            sqlite3_finalize(statement);
             statements_.erase(sql);
-            fail("cannot prepare a statement");
+            if (script && orScript) return nullptr;
+            fail(script ? "a statement holds more than one" : "cannot prepare a statement");
         }
-        cached.reset(prepared);
+        cached.reset(statement);
     }
-    return Statement(*this, cached.get());
+    return cached.get();
 }
 
 bool SqliteConnection::usable() const { return sqlite3_get_autocommit(db_.get()) != 0; }

@@ -58,6 +58,7 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+    // One statement or a script of several; a single statement is prepared once and kept.
     void execute(const char* sql);
     // The cached statement for this text, prepared on first use.
     Statement statement(const char* sql);
@@ -72,6 +73,8 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
     [[noreturn]] void fail(const std::string& what) const;
+    // The cached statement for this text; nullptr when it is a script and orScript allows it.
+    sqlite3_stmt* prepared(const char* sql, bool orScript);
 
     std::filesystem::path file_;
     // Declared before the statements: they are finalised before the database closes.

@@ -50,6 +50,9 @@ ALTER TABLE sessions ADD COLUMN started INTEGER NOT NULL DEFAULT 0;
 )sql";
 constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started)";
 
+// The checkpointer copies the log back; the writer only when it has fallen far behind.
+const std::string kWriterCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(SqliteCheckpointer::kWriterPages);
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -74,7 +77,13 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     : file_(std::move(file)),
       pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections),
       // One lane: SQLite lets one writer at a time into the file anyway.
-      writes_([this] { return std::make_unique<SqliteConnection>(file_); }, 1, "BEGIN IMMEDIATE") {
+      writes_(
+          [this] {
+              auto connection = std::make_unique<SqliteConnection>(file_);
+              connection->execute(kWriterCheckpoint.c_str());
+              return connection;
+          },
+          1, "BEGIN IMMEDIATE") {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -90,6 +99,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     if (hasOrder.step() && hasOrder.integer(0) == 0) connection->execute(kSessionOrder);
     connection->execute(kSessionOrderIndex);
     transaction.commit();
+    checkpoints_.emplace(file_, std::chrono::milliseconds(100));
 }
 
 void SqliteStorage::ping() {
@@ -134,15 +144,20 @@ std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool c
     return login;
 }
 
-std::optional<PlayerLogin> SqliteStorage::logIn(const IdDigests& id, bool create, const NewSession& session) {
-    std::optional<PlayerLogin> login;
-    if (const auto found = lookUp(id.keyed)) login = PlayerLogin{*found, false};
-    writes_.run(std::hash<std::string>{}(id.keyed), [&](SqliteConnection& connection) {
-        if (!login) login = resolvePlayer(connection, id, create);
-        if (login) addSession(connection, login->id, session);
-        return true;
-    });
-    return login;
+void SqliteStorage::logInAsync(IdDigests id, bool create, NewSession session,
+                               Completion<std::optional<PlayerLogin>> done) {
+    std::optional<PlayerLogin> known;
+    if (const auto found = lookUp(id.keyed)) known = PlayerLogin{*found, false};
+    const std::size_t key = std::hash<std::string>{}(id.keyed);
+    writes_.submitFor(
+        key, known,
+        [id = std::move(id), create, session = std::move(session)](SqliteConnection& connection,
+                                                                    std::optional<PlayerLogin>& login) {
+            if (!login) login = resolvePlayer(connection, id, create);
+            if (login) addSession(connection, login->id, session);
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<PlayerId> SqliteStorage::findPlayerByName(const std::string& displayName) {
@@ -178,40 +193,49 @@ std::string SqliteStorage::displayName(PlayerId player) {
     return select.step() ? select.text(0) : std::string();
 }
 
-bool SqliteStorage::setDisplayName(PlayerId player, const std::string& name) {
-    bool changed = false;
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        auto update = connection.statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
-        changed = update.bind(1, player).bind(2, name).runUnlessDuplicate();
-        return changed;
-    });
-    return changed;
+void SqliteStorage::setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) {
+    writes_.submitFor(
+        static_cast<std::size_t>(player), false,
+        [player, name = std::move(name)](SqliteConnection& connection, bool& changed) {
+            auto update = connection.statement("UPDATE players SET display_name = ?2 WHERE id = ?1");
+            changed = update.bind(1, player).bind(2, name).runUnlessDuplicate();
+            return changed;
+        },
+        std::move(done));
 }
 
-WriteOutcome SqliteStorage::writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                          const std::vector<WriteCondition>& conditions) {
-    WriteOutcome outcome = WriteOutcome::Written;
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        for (const WriteCondition& condition : conditions)
-            if (storedValue(connection, player, condition.key).value_or("0") != condition.value) {
-                outcome = condition.otherwise;
+void SqliteStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
+                                       std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) {
+    writes_.submitFor(
+        static_cast<std::size_t>(player), WriteOutcome::Written,
+        [player, entries = std::move(entries), maxKeys, conditions = std::move(conditions)](SqliteConnection& connection,
+                                                                                            WriteOutcome& outcome) {
+            for (const WriteCondition& condition : conditions)
+                if (storedValue(connection, player, condition.key).value_or("0") != condition.value) {
+                    outcome = condition.otherwise;
+                    return false;
+                }
+            for (const auto& [key, value] : entries) setValue(connection, player, key, value);
+            auto count = connection.statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
+            count.bind(1, player);
+            if (count.step() && static_cast<std::size_t>(count.integer(0)) > maxKeys) {
+                outcome = WriteOutcome::TooManyKeys;
                 return false;
             }
-        for (const auto& [key, value] : entries) {
-            auto upsert = connection.statement(
-                "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-                " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
-            upsert.bind(1, player).bind(2, key).bind(3, value).run();
-        }
-        auto count = connection.statement("SELECT COUNT(*) FROM user_data WHERE player_id = ?1");
-        count.bind(1, player);
-        if (count.step() && static_cast<std::size_t>(count.integer(0)) > maxKeys) {
-            outcome = WriteOutcome::TooManyKeys;
-            return false;
-        }
-        return true;
-    });
-    return outcome;
+            return true;
+        },
+        std::move(done));
+}
+
+void SqliteStorage::setValue(SqliteConnection& connection, PlayerId player, const std::string& key,
+                             const std::string& value) {
+    connection
+        .statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
+        .bind(1, player)
+        .bind(2, key)
+        .bind(3, value)
+        .run();
 }
 
 std::optional<std::string> SqliteStorage::storedValue(SqliteConnection& connection, PlayerId player,
@@ -227,13 +251,7 @@ std::string SqliteStorage::updateUserValue(PlayerId player, const std::string& k
     std::string value;
     writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
         value = change(storedValue(connection, player, key).value_or(""));
-        connection
-            .statement("INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3)"
-                       " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value")
-            .bind(1, player)
-            .bind(2, key)
-            .bind(3, value)
-            .run();
+        setValue(connection, player, key, value);
         return true;
     });
     return value;
@@ -248,17 +266,20 @@ UserData SqliteStorage::readUserData(PlayerId player) {
     return data;
 }
 
-void SqliteStorage::setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
-    writes_.run(static_cast<std::size_t>(player), [&](SqliteConnection& connection) {
-        // Writes take turns on the one lane, so the next order number cannot be handed out twice.
-        auto upsert = connection.statement(
-            "INSERT INTO statistics (player_id, name, value, reached)"
-            " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
-            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
-            " WHERE statistics.value <> excluded.value");
-        upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
-        return true;
-    });
+void SqliteStorage::setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) {
+    writes_.submit(
+        static_cast<std::size_t>(player),
+        [player, name = std::move(name), value](SqliteConnection& connection) {
+            // Writes take turns on the one lane, so the next order number cannot be handed out twice.
+            auto upsert = connection.statement(
+                "INSERT INTO statistics (player_id, name, value, reached)"
+                " VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics))"
+                " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
+                " WHERE statistics.value <> excluded.value");
+            upsert.bind(1, player).bind(2, name).bind(3, std::int64_t{value}).run();
+            return true;
+        },
+        std::move(done));
 }
 
 std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
@@ -302,11 +323,15 @@ void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, co
         .run();
 }
 
-void SqliteStorage::endSession(const std::string& tokenHash) {
-    writes_.run(std::hash<std::string>{}(tokenHash), [&](SqliteConnection& connection) {
-        connection.statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
-        return true;
-    });
+void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done) {
+    const std::size_t key = std::hash<std::string>{}(tokenHash);
+    writes_.submit(
+        key,
+        [tokenHash = std::move(tokenHash)](SqliteConnection& connection) {
+            connection.statement("DELETE FROM sessions WHERE token_hash = ?1").bind(1, tokenHash).run();
+            return true;
+        },
+        std::move(done));
 }
 
 std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

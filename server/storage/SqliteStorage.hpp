@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 
 #include "server/storage/ConnectionPool.hpp"
 #include "server/storage/GroupCommit.hpp"
+#include "server/storage/SqliteCheckpointer.hpp"
 #include "server/storage/SqliteConnection.hpp"
 #include "server/storage/Storage.hpp"
 
@@ -11,7 +13,8 @@ namespace server {
 // Storage in one SQLite file (WAL, every commit synced). The game's embedded backend and a
 // single-machine server use it. Readers run in parallel on their own connections; the writes of
 // this process queue for one writer that commits all those waiting together, one sync for the
-// lot (other processes on the same file wait on the file's lock).
+// lot (other processes on the same file wait on the file's lock); the log is copied back into
+// the file beside it.
 class SqliteStorage : public Storage {
 public:
     // Creates the file, its folder and its tables when missing.
@@ -24,18 +27,19 @@ public:
     std::optional<PlayerSummary> player(PlayerId player) override;
     std::vector<PlayerSummary> players(PlayerId after, int count) override;
     std::string displayName(PlayerId player) override;
-    bool setDisplayName(PlayerId player, const std::string& name) override;
-    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                               const std::vector<WriteCondition>& conditions) override;
+    void setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) override;
+    void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, std::vector<WriteCondition> conditions,
+                            Completion<WriteOutcome> done) override;
     std::string updateUserValue(PlayerId player, const std::string& key,
                                 const std::function<std::string(const std::string&)>& change) override;
     UserData readUserData(PlayerId player) override;
-    void setStatistic(PlayerId player, const std::string& name, std::int32_t value) override;
+    void setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) override;
     std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) override;
+    void logInAsync(IdDigests id, bool create, NewSession session,
+                    Completion<std::optional<PlayerLogin>> done) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
-    void endSession(const std::string& tokenHash) override;
+    void endSessionAsync(std::string tokenHash, Completion<void> done) override;
 
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
@@ -43,10 +47,13 @@ private:
     static void addSession(SqliteConnection& connection, PlayerId player, const NewSession& session);
     std::optional<PlayerId> lookUp(const std::string& idHash);
     static std::optional<std::string> storedValue(SqliteConnection& connection, PlayerId player, const std::string& key);
+    static void setValue(SqliteConnection& connection, PlayerId player, const std::string& key, const std::string& value);
 
     std::filesystem::path file_;
     ConnectionPool<SqliteConnection> pool_;  // readers
     GroupCommit<SqliteConnection> writes_;
+    // Made once the file exists with its owner-only mode: its connection would create it.
+    std::optional<SqliteCheckpointer> checkpoints_;
 };
 
 }  // namespace server

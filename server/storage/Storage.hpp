@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/storage/Completion.hpp"
 #include "server/storage/RateBuckets.hpp"
 
 namespace server {
@@ -66,6 +67,9 @@ struct RankedScore {
 // Where players, their user data, statistics and sessions are kept. Every implementation is safe
 // to call from many threads at once and runs each write as one transaction, so a write that
 // returned is on disk and a failed one changed nothing. Failures throw StorageError.
+// The writes a request makes come twice: the ...Async form queues the write and reports to its
+// Completion once the write is on disk (or failed), so that no thread waits for the disk; the
+// plain form waits for it. Either may throw before the write is queued.
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -89,12 +93,21 @@ public:
     virtual std::vector<PlayerSummary> players(PlayerId after, int count) = 0;
     virtual std::string displayName(PlayerId player) = 0;
     // False, and nothing changed, when another player already has the name.
-    virtual bool setDisplayName(PlayerId player, const std::string& name) = 0;
+    virtual void setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) = 0;
+    bool setDisplayName(PlayerId player, const std::string& name) {
+        return awaitCompletion<bool>([&](Completion<bool> done) { setDisplayNameAsync(player, name, std::move(done)); });
+    }
     // Sets the given keys and leaves the others. Nothing is written when the player would then
     // hold more than maxKeys keys, or when a condition does not hold (its outcome then, the
     // first one in order).
-    virtual WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
-                                       const std::vector<WriteCondition>& conditions) = 0;
+    virtual void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
+                                    std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) = 0;
+    WriteOutcome writeUserData(PlayerId player, const UserData& entries, std::size_t maxKeys,
+                               const std::vector<WriteCondition>& conditions) {
+        return awaitCompletion<WriteOutcome>([&](Completion<WriteOutcome> done) {
+            writeUserDataAsync(player, entries, maxKeys, conditions, std::move(done));
+        });
+    }
     // Replaces one value by change(current value, "" when missing) in one transaction; the new
     // value. change may throw to leave it as it was.
     virtual std::string updateUserValue(PlayerId player, const std::string& key,
@@ -102,14 +115,25 @@ public:
     virtual UserData readUserData(PlayerId player) = 0;
     // Keeps the value sent. A changed value counts as reached now: among equal values the one
     // reached first ranks higher.
-    virtual void setStatistic(PlayerId player, const std::string& name, std::int32_t value) = 0;
+    virtual void setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) = 0;
+    void setStatistic(PlayerId player, const std::string& name, std::int32_t value) {
+        awaitCompletion<void>([&](Completion<void> done) { setStatisticAsync(player, name, value, std::move(done)); });
+    }
     virtual std::map<std::string, std::int32_t> statistics(PlayerId player) = 0;
     // Highest value first, ties by who reached the value first; rows [start, start + count).
     virtual std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) = 0;
     // findPlayer() and a new session for the player found, in one write.
-    virtual std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) = 0;
+    virtual void logInAsync(IdDigests id, bool create, NewSession session,
+                            Completion<std::optional<PlayerLogin>> done) = 0;
+    std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) {
+        return awaitCompletion<std::optional<PlayerLogin>>(
+            [&](Completion<std::optional<PlayerLogin>> done) { logInAsync(id, create, session, std::move(done)); });
+    }
     virtual std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) = 0;
-    virtual void endSession(const std::string& tokenHash) = 0;
+    virtual void endSessionAsync(std::string tokenHash, Completion<void> done) = 0;
+    void endSession(const std::string& tokenHash) {
+        awaitCompletion<void>([&](Completion<void> done) { endSessionAsync(tokenHash, std::move(done)); });
+    }
 };
 
 }  // namespace server

@@ -2,16 +2,14 @@
 // carries a valid session, the rest is the request body (or the leaderboard's query). Bodies are
 // also run through the input rules directly. Every request must get an answer that is a JSON
 // object, and no request may end in an internal error; a rule may refuse only with a ServiceError.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "backend/TemporaryDirectory.hpp"
 #include "server/api/ApiRouter.hpp"
 #include "server/api/GameService.hpp"
 #include "server/api/InputRules.hpp"
@@ -23,13 +21,11 @@ namespace {
 
 using server::ApiRequest;
 
-// A database file of this process's own: the storage's writer needs a file beside its readers.
-std::filesystem::path databaseFile() {
-    return std::filesystem::temp_directory_path() / ("pokotama-fuzz-" + std::to_string(getpid()) + ".db");
-}
-
+// The database lives in a folder of this process's own, removed with it when the process ends
+// (the storage's writer needs a file beside its readers).
 struct Server {
-    server::SqliteStorage storage{databaseFile(), 1};
+    backend_test::TemporaryDirectory folder;
+    server::SqliteStorage storage{folder.path() / "fuzz.db", 1};
     server::GameService service{storage, server::ServiceRules{}, std::string(32, 'k')};
     server::RateLimiter unlimited{1e9, 1e9};
     server::ApiRouter router{service, {unlimited, unlimited, unlimited}, nullptr};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -118,6 +119,52 @@ TEST(GroupCommit, AWriteThatThrowsOrStepsBackIsUndoneAloneAndTheOthersKept) {
     EXPECT_FALSE(outcomes[2]);
     EXPECT_EQ(log.count("ROLLBACK TO SAVEPOINT write"), 2);
     EXPECT_EQ(log.count("COMMIT"), 2);
+}
+
+TEST(GroupCommit, SubmitReturnsAtOnceAndReportsOnlyAfterTheCommit) {
+    for (const int failingCommit : {0, 1}) {
+        SCOPED_TRACE(failingCommit ? "the commit fails" : "the commit succeeds");
+        ScriptLog log;
+        log.failingCommit = failingCommit;
+        Group group(factoryFor(log), 1, "BEGIN");
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::promise<std::pair<std::exception_ptr, int>> reported;
+        group.submit(
+            0,
+            [released](FakeConnection&) {
+                released.wait();
+                return true;
+            },
+            [&](std::exception_ptr failure) { reported.set_value({failure, log.count("COMMIT")}); });
+        // submit() came back while its write was still held on the lane: the caller never waits.
+        auto report = reported.get_future();
+        EXPECT_EQ(report.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        release.set_value();
+        const auto [failure, commits] = report.get();
+        if (failingCommit) {
+            ASSERT_TRUE(failure);
+            EXPECT_THROW(std::rethrow_exception(failure), server::StorageError);
+            EXPECT_EQ(commits, 0);
+        } else {
+            EXPECT_FALSE(failure);
+            EXPECT_EQ(commits, 1) << "reported once its batch was committed";
+        }
+    }
+}
+
+TEST(GroupCommit, SubmitForHandsTheWritesResultToItsCompletion) {
+    ScriptLog log;
+    Group group(factoryFor(log), 2, "BEGIN");
+    std::promise<int> result;
+    group.submitFor<int>(
+        1, 40,
+        [](FakeConnection&, int& value) {
+            value += 2;
+            return true;
+        },
+        server::Completion<int>([&](std::exception_ptr failure, int value) { result.set_value(failure ? -1 : value); }));
+    EXPECT_EQ(result.get_future().get(), 42);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/SpriteRenderer.hpp"
+#include "platform/engine/Transform.hpp"
+#include "platform/engine/ui/Text.hpp"
 #include "platform/sdl/AssetCatalog.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlScreenCapture.hpp"
@@ -150,6 +155,103 @@ TEST_F(SdlRendererTest, WorldThenInterfaceInsideTheLetterbox) {
     EXPECT_GT(black, 100);
     EXPECT_GT(red, 100);
     SDL_FreeSurface(s);
+}
+
+// A turned picture goes as triangles. SDL's software renderer (the one on the dummy driver)
+// overflowed on triangles about the screen's size and read outside the texture: the sky turned a
+// hundredth of a degree crashed the game's opening in a window of this size. Turned that little,
+// it must look as it does upright (drawn as a copy).
+TEST_F(SdlRendererTest, ATurnedPictureAsLargeAsTheScreenShowsItsPicture) {
+    auto sky = [this](float degrees, engine::Vec2 size) {
+        t.scene("S", R"({"objects": [
+            {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
+            {"name": "Sky", "components": [
+              {"type": "SpriteRenderer", "sprite": "sprite:stages/stage3_sky", "pivot": [0.5, 0.5]}]}]})");
+        t.object("Sky").transform().setLocalRotation(degrees);
+        t.component<engine::SpriteRenderer>("Sky").size = size;
+        return shoot();
+    };
+    SDL_Surface* upright = sky(0, {9.6f, 5.4f});
+    SDL_Surface* turned = sky(0.01f, {9.6f, 5.4f});
+    ASSERT_NE(upright, nullptr) << IMG_GetError();
+    ASSERT_NE(turned, nullptr) << IMG_GetError();
+    int samples = 0, same = 0;
+    for (float y = 20; y < 1080; y += 40)
+        for (float x = 20; x < 1920; x += 40) {
+            ++samples;
+            same += near(at(turned, x, y), at(upright, x, y), 12);
+        }
+    EXPECT_GE(same, samples * 99 / 100) << same << " of " << samples;
+    SDL_FreeSurface(upright);
+    SDL_FreeSurface(turned);
+
+    // Turned further and larger than the screen, in cells: no gap between them.
+    SDL_Surface* large = sky(10, {12, 7});
+    ASSERT_NE(large, nullptr) << IMG_GetError();
+    int background = 0;
+    for (float y = 20; y < 1080; y += 40)
+        for (float x = 20; x < 1920; x += 40) background += near(at(large, x, y), {0x20, 0xC0, 0x40}, 30);
+    EXPECT_EQ(background, 0);
+    SDL_FreeSurface(large);
+}
+
+// Mirrored pictures: the logo as it is, mirrored left to right beside it and upside down below it.
+TEST_F(SdlRendererTest, MirroredPicturesAreTheirMirrorImages) {
+    t.scene("S", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
+        {"name": "Plain", "position": [-2.5, 1.3], "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5]}]},
+        {"name": "LeftRight", "position": [2.5, 1.3], "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5], "flipX": true}]},
+        {"name": "UpsideDown", "position": [-2.5, -1.3], "components": [
+          {"type": "SpriteRenderer", "sprite": "sprite:ui/title_logo", "size": [3.6, 1.6], "pivot": [0.5, 0.5], "flipY": true}]}]})");
+    SDL_Surface* s = shoot();
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    // In the half-size capture each logo is 360 × 160 pixels: the plain one from (50, 60), the
+    // one mirrored left to right from (550, 60), the upside-down one from (50, 320).
+    auto px = [s](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    // SDL's software renderer sets a copy mirrored left to right one pixel to the left.
+    auto shows = [&px](Rgb want, int x, int y) { return near(px(x, y), want, 24) || near(px(x - 1, y), want, 24); };
+    int samples = 0, leftRight = 0, upsideDown = 0, unlikeItsMirror = 0;
+    for (int j = 0; j < 160; j += 3)
+        for (int i = 0; i < 360; i += 3) {
+            const Rgb plain = px(50 + i, 60 + j);
+            ++samples;
+            leftRight += shows(plain, 550 + 359 - i, 60 + j);
+            upsideDown += shows(plain, 50 + i, 320 + 159 - j);
+            unlikeItsMirror += !shows(plain, 50 + 359 - i, 60 + j);
+        }
+    EXPECT_GE(leftRight, samples * 98 / 100) << leftRight << " of " << samples;
+    EXPECT_GE(upsideDown, samples * 98 / 100) << upsideDown << " of " << samples;
+    // The two eggs of the logo differ, so a picture not mirrored would fail the first count.
+    EXPECT_GT(unlikeItsMirror, samples / 10) << unlikeItsMirror << " of " << samples;
+    SDL_FreeSurface(s);
+}
+
+// A clock drawn with a new text every frame keeps only its last half second of rendered strings;
+// a text that stays the same keeps its one.
+TEST_F(SdlRendererTest, AClockKeepsOnlyItsRecentStrings) {
+    t.scene("S", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Clock", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [100, 100], "sizeDelta": [600, 100]},
+            {"type": "Text", "text": "0", "fontSize": 60, "color": "#000000"}]},
+          {"name": "Title", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [100, 300], "sizeDelta": [600, 100]},
+            {"type": "Text", "text": "スコア", "fontSize": 60, "color": "#000000"}]}]}]})");
+    auto& clock = t.component<engine::Text>("Canvas/Clock");
+    for (int frame = 1; frame <= 300; ++frame) {
+        clock.setText(std::to_string(frame));
+        t.frames(1);
+    }
+    // 30 to 60 frames of the clock (the sweep runs every half second), and the title.
+    EXPECT_GE(texts->renderedStrings(), 20u);
+    EXPECT_LE(texts->renderedStrings(), 62u);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ CueSheet loadCueSheet(const std::filesystem::path& contentDir) {
 SdlWindow::Options windowOptions(const SdlGame::Options& o) {
     SdlWindow::Options w;
     w.fullscreen = o.fullscreen;
+    w.renderer = o.renderer;
     // A screenshot or a capture shows the whole reference screen, pixel for pixel.
     if (!o.screenshot.empty() || !o.capture.out.empty()) w.width = 1920, w.height = 1080;
     return w;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/GameConfig.hpp"
+#include "platform/sdl/RendererChoice.hpp"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ public:
         std::filesystem::path contentDir;
         std::filesystem::path assetsDir;
         bool fullscreen = false;
+        RendererChoice::Kind renderer = RendererChoice::Kind::Auto;
         // The first scene; empty: "IntoScene", or the demo scene when the content has no start-up.
         std::string scene;
         // Save what the scene shows after `frames` frames of 1/60 s to this file, then end.

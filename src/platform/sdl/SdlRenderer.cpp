@@ -61,6 +61,11 @@ void drawSliced(SDL_Renderer* r, SDL_Texture* texture, int tw, int th, const std
         }
 }
 
+// Edges along the window's axes, as every unturned sprite and particle has.
+bool upright(const std::array<Vec2, 4>& c) {
+    return c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlWindow& window, SpriteTextures& sprites, TextRenderer& texts, SdlScreenCapture* capture)
@@ -78,6 +83,7 @@ void SdlRenderer::render(World& world) {
     const SDL_Rect clip{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
                         static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
     SDL_RenderSetClipRect(r, &clip);
+    clip_ = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h)};
     if (const Camera* camera = Camera::findMain(world)) {
         const SDL_Color bg = sdlColor(camera->backgroundColor);
         SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
@@ -177,15 +183,39 @@ void SdlRenderer::drawImage(const Image& image) {
 void SdlRenderer::quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
                        Color color) {
     if (color.a <= 0) return;
-    const SDL_Color col = sdlColor(color);
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, col, {uv[i].x, uv[i].y}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture && upright(corners) && copyUpright(texture, corners, uv, color)) return;
+    int tw = 0, th = 0;
     if (texture) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
-    SDL_RenderGeometry(window_.renderer(), texture, v, 4, kIndices, 6);
+    mesh_.build({corners, uv, sdlColor(color), Vec2(static_cast<float>(tw), static_cast<float>(th))}, clip_,
+                window_.softwareRenderer());
+    if (mesh_.indices().empty()) return;
+    SDL_RenderGeometry(window_.renderer(), texture, mesh_.vertices().data(), static_cast<int>(mesh_.vertices().size()),
+                       mesh_.indices().data(), static_cast<int>(mesh_.indices().size()));
+}
+
+// A plain copy draws an upright picture, which every renderer does faster than two triangles
+// (SDL's software renderer many times faster). Only whole pictures, mirrored or not, go this way,
+// and only up to twice the screen a side: SDL's software renderer scales a picture that crosses
+// the window's edge into a scratch picture of its whole size first.
+bool SdlRenderer::copyUpright(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
+                              Color color) {
+    const Vec2 du = uv[2] - uv[0];
+    if (std::abs(du.x) != 1 || std::abs(du.y) != 1) return false;
+    const SDL_FRect dst{std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
+                        std::abs(corners[2].x - corners[0].x), std::abs(corners[2].y - corners[0].y)};
+    if (!(dst.w <= 2 * clip_.w && dst.h <= 2 * clip_.h)) return false;
+    if (dst.x > clip_.x + clip_.w || dst.y > clip_.y + clip_.h || dst.x + dst.w < clip_.x || dst.y + dst.h < clip_.y)
+        return true;
+    const bool mirrorX = (corners[1].x - corners[0].x) * (uv[1].x - uv[0].x) < 0;
+    const bool mirrorY = (corners[3].y - corners[0].y) * (uv[3].y - uv[0].y) < 0;
+    tintTexture(texture, color);
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(window_.renderer(), texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 }  // namespace engine

@@ -5,8 +5,7 @@
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "platform/sdl/Letterbox.hpp"
-
-struct SDL_Texture;
+#include "platform/sdl/QuadMesh.hpp"
 
 namespace engine {
 
@@ -39,12 +38,16 @@ private:
     // A textured (or, without texture, plain) quad; corners in window pixels, in the order
     // bottom-left, bottom-right, top-right, top-left, with their texture coordinates.
     void quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color);
+    // Draws an upright quad of a whole picture as a copy; false when it must go as triangles.
+    bool copyUpright(SDL_Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color);
 
     SdlWindow& window_;
     SpriteTextures& sprites_;
     TextRenderer& texts_;
     SdlScreenCapture* capture_;
     Letterbox letterbox_;
+    SDL_FRect clip_{};  // the reference screen in the window, as drawing is clipped to it
+    QuadMesh mesh_;     // kept, so a frame of quads reuses its buffers
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.hpp"
 
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -15,6 +16,11 @@ SdlWindow::SdlWindow(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // On X11 the software renderer's frames go straight to the X server, not through an OpenGL
+    // texture that SDL would otherwise make for them (and load a GL driver for). Other window
+    // systems may have no other way.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -25,7 +31,14 @@ SdlWindow::SdlWindow(const Options& options) {
         throw std::runtime_error("the window could not be made: " + why);
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    const char* namedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    switch (RendererChoice::request(options.renderer, namedDriver && *namedDriver, RendererChoice::hasGraphicsDevice("/dev"))) {
+        case RendererChoice::Request::SdlDecides: renderer_ = SDL_CreateRenderer(window_, -1, 0); break;
+        case RendererChoice::Request::AcceleratedElseSoftware:
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            break;
+        case RendererChoice::Request::Software: break;
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         const std::string why = SDL_GetError();
@@ -34,7 +47,10 @@ SdlWindow::SdlWindow(const Options& options) {
         throw std::runtime_error("the window has no renderer: " + why);
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::info(std::string("[Window] renderer ") + info.name);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        Log::info(std::string("[Window] renderer ") + info.name);
+    }
 }
 
 SdlWindow::~SdlWindow() {

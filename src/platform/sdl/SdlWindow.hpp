@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/sdl/Letterbox.hpp"
+#include "platform/sdl/RendererChoice.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,6 +17,7 @@ public:
         std::string title = "ぽこたま";
         int width = 1280, height = 720;
         bool fullscreen = false;
+        RendererChoice::Kind renderer = RendererChoice::Kind::Auto;
     };
 
     explicit SdlWindow(const Options& options);
@@ -25,6 +27,8 @@ public:
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // SDL's software renderer, which needs large triangles cut smaller (QuadMesh).
+    bool softwareRenderer() const { return software_; }
     // The reference screen in the drawing surface (pixels).
     Letterbox drawLetterbox() const;
     // The reference screen in window coordinates, as mouse and touch events give them.
@@ -36,6 +40,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
 };
 
 }  // namespace engine

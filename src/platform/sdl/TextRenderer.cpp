@@ -14,8 +14,10 @@
 namespace engine {
 namespace {
 
-// Frames a string or layout is kept after it was last drawn.
+// Frames a font or layout is kept after it was last used; a rendered string, half a second:
+// a clock or a score gives a new one every frame, and each costs its pixels.
 constexpr std::int64_t kKeepFrames = 180;
+constexpr std::int64_t kKeepStringFrames = 30;
 constexpr int kMaxPixels = 400;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); }
@@ -140,7 +142,7 @@ void TextRenderer::draw(const Text& text, const Letterbox& letterbox) {
 
 void TextRenderer::endFrame() {
     ++frame_;
-    if (frame_ % 60 != 0) return;
+    if (frame_ % kKeepStringFrames != 0) return;
     std::erase_if(layouts_, [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
@@ -151,7 +153,7 @@ void TextRenderer::endFrame() {
         }
     }
     for (auto it = strings_.begin(); it != strings_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > kKeepStringFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = strings_.erase(it);
         } else {

@@ -17,10 +17,10 @@ namespace engine {
 class Text;
 
 // Draws interface texts in one font at the window's pixel size, so they stay sharp at any
-// window size. Fonts (one per pixel size), the laid-out lines and the rendered strings are kept
-// while they are in use and dropped a few seconds after they were last drawn (counters that change
-// every frame, or a window being resized, would otherwise pile them up). Without a font file texts
-// are not drawn.
+// window size. Fonts (one per pixel size) and the laid-out lines are kept while they are in use
+// and dropped a few seconds after they were last used, the rendered strings half a second after
+// they were last drawn (counters that change every frame, or a window being resized, would
+// otherwise pile them up). Without a font file texts are not drawn.
 class TextRenderer {
 public:
     TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
@@ -31,6 +31,8 @@ public:
     void draw(const Text& text, const Letterbox& letterbox);
     // Forgets what was not drawn for a while; called once a frame.
     void endFrame();
+    // Strings rendered and kept, whether or not they are still drawn.
+    std::size_t renderedStrings() const { return strings_.size(); }
 
     // The first font file that exists: the configured one, then the usual places of the
     // Japanese font the game is made with. Empty when there is none.

@@ -73,7 +73,7 @@ void RecordingBackend::writeUserData(const UserData& entries, std::function<void
 
 void RecordingBackend::writeUserDataIf(const UserData& expected, const UserData& entries, std::function<void()> onSuccess,
                                        ErrorCallback onError) {
-    auto t = ticket("writeUserDataIf");
+    auto t = ticket("writeUserData");  // recorded as the write it is, answered in the same frame
     inner_.writeUserDataIf(expected, entries, notingDone(t, std::move(onSuccess)), noting(t, std::move(onError)));
 }
 

@@ -16,8 +16,7 @@ void checkResult(const BackendAnswer& a) {
     else if (a.operation == "readUserData") BackendAnswer::userData(a.result);
     else if (a.operation == "readLeaderboard") BackendAnswer::leaderboard(a.result);
     else if (a.operation == "isLoggedIn") (void)a.result.at("loggedIn").get<bool>();
-    else if (a.operation != "updateDisplayName" && a.operation != "writeUserData" && a.operation != "writeUserDataIf" &&
-             a.operation != "updateStatistic")
+    else if (a.operation != "updateDisplayName" && a.operation != "writeUserData" && a.operation != "updateStatistic")
         throw std::invalid_argument("no operation \"" + a.operation + "\"");
 }
 
@@ -110,7 +109,7 @@ void ReplayedBackend::writeUserData(const UserData&, std::function<void()> onSuc
 
 void ReplayedBackend::writeUserDataIf(const UserData&, const UserData&, std::function<void()> onSuccess,
                                       ErrorCallback onError) {
-    answer("writeUserDataIf", done(std::move(onSuccess)), std::move(onError));
+    answer("writeUserData", done(std::move(onSuccess)), std::move(onError));
 }
 
 void ReplayedBackend::readUserData(std::function<void(const UserData&)> onSuccess, ErrorCallback onError) {

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "server/storage/Completion.hpp"
+
+namespace {
+
+using server::Completion;
+
+struct Outcome {
+    std::exception_ptr failure;
+    std::string value;
+};
+
+// A completion that keeps what it was told.
+Completion<std::string> keepIn(Outcome& outcome) {
+    return [&outcome](std::exception_ptr failure, std::string value) { outcome = {failure, std::move(value)}; };
+}
+
+TEST(Completion, ChainTurnsTheResultOrPassesTheFailureOn) {
+    struct Case {
+        const char* name;
+        bool stepFails;
+        bool thenThrows;
+        const char* value;  // nullptr: a failure is expected
+    };
+    const Case cases[] = {
+        {"the step's result, turned", false, false, "7!"},
+        {"the step failed", true, false, nullptr},
+        {"turning the result threw", false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome;
+        const bool thenThrows = c.thenThrows;
+        auto step = server::chain<std::string, int>(keepIn(outcome), [thenThrows](int value) {
+            if (thenThrows) throw std::runtime_error("cannot turn it");
+            return std::to_string(value) + "!";
+        });
+        step(c.stepFails ? std::make_exception_ptr(std::runtime_error("the disk is full")) : nullptr, 7);
+        if (c.value) {
+            EXPECT_FALSE(outcome.failure);
+            EXPECT_EQ(outcome.value, c.value);
+        } else {
+            ASSERT_TRUE(outcome.failure);
+            EXPECT_THROW(std::rethrow_exception(outcome.failure), std::runtime_error);
+        }
+    }
+}
+
+TEST(Completion, ChainFromAStepWithoutAResult) {
+    Outcome outcome;
+    auto step = server::chain<std::string, void>(keepIn(outcome), [] { return std::string("done"); });
+    step(nullptr);
+    EXPECT_FALSE(outcome.failure);
+    EXPECT_EQ(outcome.value, "done");
+}
+
+TEST(Completion, AwaitGivesTheResultOrThrowsTheFailure) {
+    EXPECT_EQ(server::awaitCompletion<int>([](Completion<int> done) { done(nullptr, 5); }), 5);
+    EXPECT_THROW(server::awaitCompletion<int>([](Completion<int> done) {
+                     done(std::make_exception_ptr(std::out_of_range("no such row")), 0);
+                 }),
+                 std::out_of_range);
+    // What the start throws before it hands the completion on comes out as it is.
+    EXPECT_THROW(server::awaitCompletion<void>([](Completion<void>) { throw std::invalid_argument("refused"); }),
+                 std::invalid_argument);
+}
+
+TEST(Completion, AwaitWaitsForACompletionFromAnotherThread) {
+    std::thread finisher;
+    const std::string value = server::awaitCompletion<std::string>([&](Completion<std::string> done) {
+        finisher = std::thread([done] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            done(nullptr, "late");
+        });
+    });
+    finisher.join();
+    EXPECT_EQ(value, "late");
+}
+
+}  // namespace
