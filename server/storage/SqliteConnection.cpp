@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "server/storage/StorageError.hpp"
@@ -12,6 +13,7 @@ namespace {
 // Another process on the same file (a second server, the game's own copy) holds the write lock
 // only for one short transaction; waiting for it beats failing the request.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyRetryMs = 5;
 
 }  // namespace
 
@@ -35,8 +37,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(fi
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // WAL lets readers run beside the one writer; FULL syncs every commit, so an answered write
-    // survives the process being killed and the machine losing power.
-    execute("PRAGMA journal_mode = WAL");
+    // survives the process being killed and the machine losing power. Connections switching a new
+    // file at once can each hold the lock the other waits for: SQLite then answers "database is
+    // locked" at once rather than wait in the busy handler, so the switch is tried again.
+    execute("PRAGMA journal_mode = WAL", std::chrono::milliseconds(kBusyTimeoutMs));
     execute("PRAGMA synchronous = FULL");
     execute("PRAGMA foreign_keys = ON");
 }
@@ -54,6 +58,18 @@ void SqliteConnection::execute(const char* sql) {
         const std::string text = message ? message : sqlite3_errmsg(db_.get());
         sqlite3_free(message);
         throw StorageError("SQLite file " + file_.string() + ": " + text);
+    }
+}
+
+void SqliteConnection::execute(const char* sql, std::chrono::milliseconds busyRetries) {
+    const auto deadline = std::chrono::steady_clock::now() + busyRetries;
+    while (true) {
+        try {
+            return execute(sql);
+        } catch (const StorageError&) {
+            if ((sqlite3_errcode(db_.get()) & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        sqlite3_sleep(kBusyRetryMs);
     }
 }
 

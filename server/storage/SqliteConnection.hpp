@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,6 +67,9 @@ public:
     bool usable() const;
 
 private:
+    // execute(), trying again for that long while the file is busy.
+    void execute(const char* sql, std::chrono::milliseconds busyRetries);
+
     struct CloseDatabase {
         void operator()(sqlite3* db) const;
     };

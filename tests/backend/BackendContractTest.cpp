@@ -244,12 +244,13 @@ TEST_P(BackendContract, SimultaneousFirstLoginsOfOneNewIdMakeOneAccount) {
         std::vector<std::unique_ptr<services::Backend>> clients;
         for (int i = 0; i < kClients; ++i) clients.push_back(client());
         int succeeded = 0, created = 0, answered = 0;
+        std::string failures;
         for (auto& c : clients)
             c->loginWithCustomId({id, true, false},
                                  [&](const services::LoginResult& r) { ++answered, ++succeeded, created += r.newlyCreated; },
-                                 [&](const auto&) { ++answered; });
+                                 [&](const services::BackendError& e) { ++answered, failures += e.report() + "\n"; });
         ASSERT_TRUE(main_.pumpUntil([&] { return answered == kClients; }));
-        EXPECT_EQ(succeeded, kClients) << id;
+        EXPECT_EQ(succeeded, kClients) << id << ": " << failures;
         EXPECT_EQ(created, 1) << id;
         // They all reach the same account.
         ASSERT_TRUE(writeUserData(main_, *clients.front(), {{"ptの所持数", id}}).ok());

@@ -7,7 +7,6 @@
 
 #include "audio/AudioBgmManager.hpp"
 #include "battle/IngameInitializer.hpp"
-#include "boot/GameSetup.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/MemoryKeyValueStore.hpp"

@@ -4,7 +4,6 @@
 #include "audio/AudioBgmManager.hpp"
 #include "audio/AudioRegistration.hpp"
 #include "audio/AudioSeManager.hpp"
-#include "boot/GameSetup.hpp"
 #include "frontend/FrontendRegistration.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"

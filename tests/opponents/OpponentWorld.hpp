@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "boot/GameSetup.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/MemoryKeyValueStore.hpp"

@@ -10,6 +10,7 @@
 #include "battle/MovableJoystick.hpp"
 #include "battle/PlayerBulletSetting.hpp"
 #include "battle/PlayerChargeBulletSetting.hpp"
+#include "battle/PlayerRegistration.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "support/ArtSprites.hpp"
 #include "platform/engine/ui/PointerTrigger.hpp"
@@ -101,7 +102,7 @@ TEST(PlayerContent, MissingGaugeBarBulletsAndChargeEffectsAreReported) {
 }
 
 TEST(PlayerContent, RegisteredFieldsFollowTheDeclarationOrder) {
-    game::registerEverything();
+    game::registerPlayer();
     const auto* type = engine::ComponentRegistry::instance().find("PlayerChargeBulletSetting");
     ASSERT_NE(type, nullptr);
     std::vector<std::string> names;

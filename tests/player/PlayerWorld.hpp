@@ -7,7 +7,6 @@
 
 #include "battle/BulletGauge.hpp"
 #include "battle/PlayerBasicSetting.hpp"
-#include "boot/GameSetup.hpp"
 #include "platform/engine/ContentLibrary.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Log.hpp"

@@ -47,6 +47,11 @@ void end(pid_t& pid, int signal) {
 
 }  // namespace
 
+bool appears(const fs::path& file, double seconds) {
+    for (int i = 0; i < seconds / 0.05 && !fs::exists(file); ++i) sleepFor(0.05);
+    return fs::exists(file);
+}
+
 bool MouseSession::available() {
     return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
 }
@@ -116,7 +121,7 @@ MouseSession::Shot MouseSession::screenshot() {
     std::error_code ec;
     fs::remove_all(folder, ec);
     x("xdotool key --window " + std::to_string(window_) + " F12");
-    for (int i = 0; i < 300 && !fs::exists(file); ++i) sleepFor(0.05);
+    appears(file, 15);
     Shot shot;
     if (SDL_Surface* raw = IMG_Load(file.c_str())) {
         shot.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);

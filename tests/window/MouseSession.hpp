@@ -8,6 +8,9 @@
 
 namespace window_tests {
 
+// Waits up to `seconds` for a file the game writes; whether it came.
+bool appears(const std::filesystem::path& file, double seconds);
+
 // The game binary in its own window on a virtual X server of its own, played with the mouse
 // through xdotool. Places are given on the reference screen (1920 × 1080, origin bottom-left)
 // and mapped through the window's position and scale. F12 makes the game save what it shows.

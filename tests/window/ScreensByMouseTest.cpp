@@ -104,9 +104,9 @@ TEST_F(ScreensByMouse, ShareAResultAndFindThePicture) {
     MouseSession game(data, "ResultScene");
     ASSERT_TRUE(game.running()) << "see " << data / "game.log";
     game.click(960, 540, 2.0);  // skips the tally
-    game.click(1780, 370, 1.0);  // the share button
+    game.click(1780, 370);  // the share button
     const fs::path picture = data / "pokotama_s_result.png";
-    ASSERT_TRUE(fs::exists(picture));
+    ASSERT_TRUE(window_tests::appears(picture, 30));
     SDL_Surface* loaded = IMG_Load(picture.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_GT(loaded->w, 0);
