@@ -21,6 +21,7 @@
 #include "state/UserDataKeys.hpp"
 #include "services/UserDataPull.hpp"
 #include "state/SaveData.hpp"
+#include "state/SaveInt.hpp"
 
 namespace game {
 
@@ -71,10 +72,8 @@ void UserLoginManager::start() {
     if (AudioBgmManager* bgm = musicManager(_AudioBgmManager)) bgm->PlayOutTitleBgm();
     if (_Flag_DeleteUserName) SaveData::of(world()).store().deleteAll();
     if (_Flag_Login) return;
-    if (_CompleteLogin_Flag) {
-        playLogo();
-        return;
-    }
+    // Logged in earlier in this run: a first-time bonus that failed then is tried again here.
+    if (_CompleteLogin_Flag) return goOn();
     _CompleteLogin_Flag = true;
     UserLogin();
 }
@@ -342,7 +341,8 @@ void UserLoginManager::goOn() {
 
 void UserLoginManager::payPresent(std::int32_t amount) {
     _PresentPt = amount;
-    const std::int32_t total = SaveData::of(world()).possessionPoints().get() + amount;
+    // The backend learns the total first, so it is summed here the way the device would add it.
+    const std::int32_t total = SaveInt::clampedSum(SaveData::of(world()).possessionPoints().get(), amount);
     auto me = self();
     show(_LoadingOverLay, true);
     // Only while the present is still the one pulled: a present the operator adds meanwhile must

@@ -17,6 +17,8 @@ public:
     // Read, add and write back in one step. The sum stays within 32 bits (it stops at the
     // limit rather than wrapping round to a negative count). Returns the new value.
     std::int32_t add(std::int32_t delta);
+    // The sum that `add` would store, for a total that must be known before it is written.
+    static std::int32_t clampedSum(std::int32_t value, std::int32_t delta);
     void remove() { store_.deleteKey(key_); }
 
 private:

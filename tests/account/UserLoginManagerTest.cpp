@@ -169,6 +169,31 @@ TEST_F(UserLoginManagerTest, APresentIsPaidOnceTheBackendHasTheNewTotal) {
     EXPECT_EQ(w.backend->dump()["userData"]["ptの所持数"], "600");
 }
 
+// Near the 32-bit limit a present fills the total up to it, on the device and at the backend
+// alike, and never wraps round to a negative count.
+TEST(UserLoginManagerPresent, StopsTheTotalAtTheLimit) {
+    const struct {
+        const char* held;
+        const char* present;
+        std::int32_t total;
+    } cases[] = {
+        {"2147483000", "646", 2147483646},
+        {"2147483000", "647", 2147483647},
+        {"2147483000", "648", 2147483647},
+        {"2147483647", "2147483647", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " + " + c.present);
+        AccountWorld t;
+        registeredOn(t, userData({{"ptの所持数", c.held}, {"ptの付与", c.present}}));
+        t.openTitle();
+        EXPECT_EQ(t.save().possessionPoints().get(), c.total);
+        EXPECT_EQ(t.backend->dump()["userData"]["ptの所持数"], std::to_string(c.total));
+        EXPECT_EQ(t.backend->dump()["userData"]["ptの付与"], "0");
+        EXPECT_TRUE(t.shown("Canvas/PresentPopup"));
+    }
+}
+
 TEST_F(UserLoginManagerTest, AFailedPresentWriteKeepsTheOldTotalAndThePresentForLater) {
     registered(userData({{"ptの所持数", "100"}, {"ptの付与", "500"}}),
                {{"outcomes", {{"writeUserData", {{"error", {{"code", "network_failure"}, {"message", "t"}}}}}}}});
@@ -317,6 +342,35 @@ TEST_F(UserLoginManagerTest, ANewPlayerGetsTheBonusAfterClosingTheRegistrationNo
     for (int item = 1; item <= 6; ++item) EXPECT_EQ(w.save().itemCount(item).get(), 2) << item;
     EXPECT_EQ(w.backend->dump()["userData"]["初回ボーナス取得判定"], "1");
     EXPECT_EQ(w.backend->dump()["userData"]["装備アイテム_01"], "2");
+}
+
+// The bonus write failed on the first visit: coming back to the title in the same run tries it
+// again without logging in again, and once granted it is never written a second time.
+TEST_F(UserLoginManagerTest, AFailedBonusIsTriedAgainOnTheNextVisitToTheTitle) {
+    const nlohmann::json failOnce = nlohmann::json::array({{{"error", {{"code", "network_failure"}, {"message", "t"}}}}});
+    registered(userData(), {{"outcomes", {{"writeUserData", failOnce}}}});
+    w.openTitle();
+    EXPECT_EQ(bonusWrites(w), 1u);
+    EXPECT_EQ(w.save().startupItemGranted().get(), 0);
+    EXPECT_EQ(w.save().itemCount(1).get(), 0);
+    EXPECT_FALSE(w.shown("Canvas/TutorialEndPopup"));
+    const auto ops = w.operations();
+    const auto logins = std::count(ops.begin(), ops.end(), "login");
+
+    w.openTitle();
+    EXPECT_EQ(bonusWrites(w), 2u);
+    EXPECT_EQ(w.save().startupItemGranted().get(), 1);
+    for (int item = 1; item <= 6; ++item) EXPECT_EQ(w.save().itemCount(item).get(), 2) << item;
+    EXPECT_TRUE(w.shown("Canvas/TutorialEndPopup"));
+    EXPECT_EQ(w.backend->dump()["userData"]["初回ボーナス取得判定"], "1");
+    const auto opsAfter = w.operations();
+    EXPECT_EQ(std::count(opsAfter.begin(), opsAfter.end(), "login"), logins) << "no second login in the run";
+
+    w.openTitle();
+    EXPECT_EQ(bonusWrites(w), 2u) << "granted: never again";
+    EXPECT_EQ(w.save().itemCount(1).get(), 2);
+    EXPECT_FALSE(w.shown("Canvas/TutorialEndPopup"));
+    EXPECT_EQ(logoState(w), "LogoIn");
 }
 
 TEST_F(UserLoginManagerTest, TheTitleLogsInOncePerRun) {

@@ -111,6 +111,7 @@ TEST_F(BackendReplayTest, AnswersInFlightArriveInTheReplayInTheFramesTheyCameIn)
     EXPECT_EQ(recorded.getString("WRITE_FAILED"), "network_failure: timeout");
     EXPECT_EQ(recorded.getString("WRITE_IF_FAILED"), "network_failure: timeout") << "the scripted failure of every write";
     EXPECT_GE(recorded.getInt("READ_AT"), kAnswerDelay);
+    EXPECT_GE(recorded.getInt("WRITE_IF_FAILED_AT"), kAnswerDelay);
     EXPECT_FALSE(recorded.hasKey("BOARD"));
 
     engine::Log::clear();

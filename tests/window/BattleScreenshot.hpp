@@ -21,8 +21,8 @@ struct Rgb {
     int r, g, b;
 };
 
-// The battle scene of the game's content in this process on SDL's dummy video driver, as the
-// window shows it after a number of frames; `inFrameTwo` runs once the scene has started. The
+// A battle scene of the game's content (`scene`) in this process on SDL's dummy video driver, as
+// the window shows it after a number of frames; `inFrameTwo` runs once the scene has started. The
 // stage is the sortie record's.
 // POKOTAMA_KEEP_SHOTS=DIR keeps each picture there under the test's name.
 class BattleScreenshot : public testing::Test {
@@ -39,7 +39,7 @@ protected:
         o.dataDir = root / "data";
         o.contentDir = std::filesystem::path(POKOTAMA_SOURCE_DIR) / "content";
         o.assetsDir = std::filesystem::path(POKOTAMA_BINARY_DIR) / "assets";
-        o.scene = "InGameScene";
+        o.scene = scene;
         o.screenshot = root / "battle.png";
         o.frames = frames;
         engine::SdlGame g(o);
@@ -83,6 +83,7 @@ protected:
     struct Free {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
+    std::string scene = "InGameScene";
     std::filesystem::path root;
     std::unique_ptr<SDL_Surface, Free> picture;
     float timeScale = -1;
