@@ -20,8 +20,10 @@ bool isSpecialItem(std::int32_t item) { return item >= 4 && item <= 6; }
 void BlowStickController::start() {
     soundManager(_AudioSeManager);
     _UiImage = get<engine::RectTransform>();
-    _PlaySortie02 = ItemSelect::_Sortie_02;
+    takeSortieItem();
 }
+
+void BlowStickController::takeSortieItem() { _PlaySortie02 = ItemSelect::_Sortie_02; }
 
 void BlowStickController::update() {
     engine::GameObject* target = _TargetObj.get();

@@ -41,6 +41,8 @@ public:
     void onDebugCutinButton();
     void StartTapTimeCount();
     void StartCutIn();
+    // Takes the sortie's special item again: the debug battle chooses it after the button started.
+    void takeSortieItem();
 
 private:
     engine::Routine cutIn();

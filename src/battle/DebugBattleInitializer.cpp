@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "battle/BlowStickController.hpp"
 #include "battle/InGameUIManager.hpp"
+#include "battle/PlayerBasicSetting.hpp"
 #include "frontend/BlackFadeManager.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "platform/engine/Log.hpp"
@@ -49,6 +51,7 @@ void DebugBattleInitializer::StageInitializer() {
     world().time().setTimeScale(1);
     ItemSelect::_Sortie_01 = *equipment;
     ItemSelect::_Sortie_02 = *special;
+    takeChosenItems();
     if (InGameUIManager* ui = _InGameUIManager.get()) ui->InitializeUI();
     if (engine::GameObject* panel = _SelectBebugBattle.get()) panel->setActive(false);
     // A boss number past the list starts no fight; the tester sees the log and restarts.
@@ -57,6 +60,15 @@ void DebugBattleInitializer::StageInitializer() {
         return;
     }
     world().instantiate(_BossEnemy[*boss].name, gameObject().transform().position());
+}
+
+// The character and the special-item button took the sortie's items when the scene started,
+// before the panel chose them.
+void DebugBattleInitializer::takeChosenItems() {
+    if (engine::GameObject* player = world().find(kPlayerObject))
+        if (auto* setting = player->get<PlayerBasicSetting>()) setting->takeSortieItem();
+    if (engine::GameObject* slot = world().findByPath(kSpecialItemSlot))
+        if (auto* button = slot->get<BlowStickController>()) button->takeSortieItem();
 }
 
 void DebugBattleInitializer::EndBossBattle() { startRoutine(InGameEnd()); }

@@ -33,6 +33,10 @@ public:
     void EndBossBattle();
 
 private:
+    static constexpr const char* kPlayerObject = "Shooting_Player";
+    static constexpr const char* kSpecialItemSlot = "Canvas_InGame/SpecialSlot";
+
+    void takeChosenItems();
     engine::Routine showPanel();
     engine::Routine InGameEnd();
 };

@@ -26,6 +26,7 @@
 namespace game {
 
 void PlayerBasicSetting::start() {
+    authoredChargeTime_ = _ChargeTime;
     _ID_SelectItem01 = ItemSelect::_Sortie_01;
     _AudioPlayer = get<engine::CuePlayer>();
     const SaveData save = SaveData::of(world());
@@ -41,9 +42,14 @@ void PlayerBasicSetting::start() {
     checkContent();
 }
 
+void PlayerBasicSetting::takeSortieItem() {
+    _ID_SelectItem01 = ItemSelect::_Sortie_01;
+    chooseChargeSet();
+}
+
 void PlayerBasicSetting::chooseChargeSet() {
     const bool quick = _ID_SelectItem01 == kQuickChargeItem;
-    if (quick) _ChargeTime /= kQuickChargeDivisor;
+    _ChargeTime = quick ? authoredChargeTime_ / kQuickChargeDivisor : authoredChargeTime_;
     _ChargeStartSe = quick ? kChargeStartShortCue : kChargeStartCue;
     const auto& effects = quick ? _ChargeEffect_02 : _ChargeEffect_01;
     for (std::size_t i = 0; i < effects.size() && i < _ChargeEffect.size(); ++i) _ChargeEffect[i] = effects[i];

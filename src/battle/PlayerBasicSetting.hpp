@@ -139,8 +139,12 @@ public:
     // The gauge as the bar shows it; 0 without a bar.
     float gauge() const;
     void setGauge(float value);
+    // Takes the sortie's equipment item again: the debug battle chooses it after the character started.
+    void takeSortieItem();
 
 private:
+    float authoredChargeTime_ = 0;
+
     void chooseChargeSet();
     void checkContent() const;
     bool inShootingArea(engine::Vec3 world) const;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "battle/BlowStickController.hpp"
 #include "battle/DebugBattleInitializer.hpp"
+#include "battle/PlayerBasicSetting.hpp"
 #include "frontend/ItemSelect.hpp"
 #include "opponents/EneBossSetting.hpp"
 #include "support/GameWorld.hpp"
@@ -66,6 +70,25 @@ TEST(DebugBattle, AValidChoiceStartsTheFightWithThoseItems) {
     const engine::GameObject* boss = w.world.findWithTag("Ene101_Medamaya");
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->transform().position(), w.object("DebugBattleInitializer").transform().position());
+}
+
+// The character and the special-item button started before the panel chose; the choice must
+// still reach the charge and the cut-in.
+TEST(DebugBattle, TheChosenItemsReachTheCharacterAndTheSpecialItemButton) {
+    const struct {
+        const char *item, *special;
+        float chargeTime;
+    } cases[] = {{"3", "6", 1.0f}, {"1", "4", 1.5f}, {"0", "0", 1.5f}};
+    for (const auto& c : cases) {
+        DebugBattle w;
+        auto& player = w.component<game::PlayerBasicSetting>("Shooting_Player");
+        w.enter("0", c.item, c.special);
+        w.enter("0", c.item, c.special);  // a second confirmation must not shorten the charge again
+        EXPECT_EQ(player._ID_SelectItem01, std::stoi(c.item)) << c.item;
+        EXPECT_FLOAT_EQ(player._ChargeTime, c.chargeTime) << c.item;
+        EXPECT_EQ(w.component<game::BlowStickController>("Canvas_InGame/SpecialSlot")._PlaySortie02, std::stoi(c.special))
+            << c.special;
+    }
 }
 
 TEST(DebugBattle, ABossNumberPastTheListStartsNothingAndSaysSo) {
