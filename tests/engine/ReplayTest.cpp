@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/engine/MemoryKeyValueStore.hpp"
@@ -191,6 +192,10 @@ TEST_F(ReplayTest, TypingAndTheBackKeyPlayBackInTheirFrames) {
 TEST_F(ReplayTest, OnlyTheNewestTenAreKept) {
     engine::World w;
     useEmptyScenes(w);
+    // Files that only look like replays are neither counted nor removed.
+    const std::vector<std::string> strangers = {"sortie-12345.json", "sortie-00000x.json", "sortie-000002.json.tmp",
+                                                "notes.txt"};
+    for (const auto& name : strangers) std::ofstream(folder / name) << "{}";
     engine::ReplayRecorder recorder(w, "Battle", folder, "c0ffee");
     for (int sortie = 0; sortie < 13; ++sortie) {
         w.loadSceneNow("Battle");
@@ -198,7 +203,10 @@ TEST_F(ReplayTest, OnlyTheNewestTenAreKept) {
         w.loadSceneNow("Result");  // leaving the sortie scene writes it
     }
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (std::find(strangers.begin(), strangers.end(), e.path().filename()) == strangers.end())
+            names.push_back(e.path().filename().string());
+    for (const auto& name : strangers) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), static_cast<std::size_t>(engine::ReplayRecorder::kKept));
     EXPECT_EQ(names.front(), "sortie-000004.json");

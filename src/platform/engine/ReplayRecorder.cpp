@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Log.hpp"
@@ -12,17 +12,27 @@
 namespace engine {
 namespace {
 
-const std::regex kFileName(R"(sortie-(\d{6})\.json)");
+// The number of a file named "sortie-NNNNNN.json", or -1 for any other name.
+long numberOf(std::string_view name) {
+    constexpr std::string_view kPrefix = "sortie-", kSuffix = ".json";
+    constexpr std::size_t kDigits = 6;
+    if (name.size() != kPrefix.size() + kDigits + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix))
+        return -1;
+    long number = 0;
+    for (char c : name.substr(kPrefix.size(), kDigits)) {
+        if (c < '0' || c > '9') return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
 
 // The numbers of the replay files in a folder, oldest first.
 std::vector<long> numbered(const std::filesystem::path& folder) {
     std::vector<long> out;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::smatch m;
-        const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, m, kFileName)) out.push_back(std::stol(m[1]));
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (const long number = numberOf(entry.path().filename().string()); number >= 0) out.push_back(number);
     std::sort(out.begin(), out.end());
     return out;
 }
