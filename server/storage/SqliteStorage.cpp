@@ -294,12 +294,10 @@ std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
 std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int start, int count) {
     auto connection = pool_.acquire();
     auto select = connection->statement(
-        // The rows before the start are skipped in the ranking index alone (it holds the player),
-        // and only the rows shown are joined to their names.
-        "SELECT COALESCE(p.display_name, ''), s.value FROM"
-        " (SELECT player_id, value, reached FROM statistics WHERE name = ?1"
-        "  ORDER BY value DESC, reached ASC LIMIT ?2 OFFSET ?3) s"
-        " JOIN players p ON p.id = s.player_id ORDER BY s.value DESC, s.reached ASC");
+        // One walk down the ranking index (it holds the player): the rows before the start are
+        // skipped there before their name is looked up, and no temporary table or sort is built.
+        "SELECT COALESCE((SELECT display_name FROM players WHERE id = s.player_id), ''), s.value"
+        " FROM statistics s WHERE s.name = ?1 ORDER BY s.value DESC, s.reached ASC LIMIT ?2 OFFSET ?3");
     select.bind(1, name).bind(2, std::int64_t{count}).bind(3, std::int64_t{start});
     std::vector<RankedScore> rows;
     while (select.step()) rows.push_back({select.text(0), static_cast<std::int32_t>(select.integer(1))});
