@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -76,10 +77,10 @@ bool RawSocket::send(const std::string& bytes) {
     return true;
 }
 
-std::string RawSocket::receiveFor(std::chrono::milliseconds wait) {
+std::string RawSocket::receiveUntil(std::chrono::milliseconds wait, const std::function<bool(const std::string&)>& enough) {
     std::string out;
     const auto deadline = Clock::now() + wait;
-    while (!ended_) {
+    while (!ended_ && !enough(out)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         pollfd poller{fd_, POLLIN, 0};
@@ -95,23 +96,12 @@ std::string RawSocket::receiveFor(std::chrono::milliseconds wait) {
     return out;
 }
 
+std::string RawSocket::receiveFor(std::chrono::milliseconds wait) {
+    return receiveUntil(wait, [](const std::string&) { return false; });
+}
+
 std::string RawSocket::receiveAnswers(int count, std::chrono::milliseconds wait, bool headOnly) {
-    std::string out;
-    const auto deadline = Clock::now() + wait;
-    while (!ended_ && completeAnswers(out, headOnly) < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) break;
-        pollfd poller{fd_, POLLIN, 0};
-        if (poll(&poller, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[65536];
-        const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            ended_ = true;
-            break;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
+    return receiveUntil(wait, [&](const std::string& text) { return completeAnswers(text, headOnly) >= count; });
 }
 
 bool RawSocket::closedWithin(std::chrono::milliseconds wait) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     bool closedWithin(std::chrono::milliseconds wait);
 
 private:
+    // Reads until `enough` holds for what has arrived, the stream ends, or the wait is over.
+    std::string receiveUntil(std::chrono::milliseconds wait, const std::function<bool(const std::string&)>& enough);
+
     int fd_ = -1;
     bool ended_ = false;
 };
