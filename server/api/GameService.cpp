@@ -17,6 +17,17 @@ std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+ServiceError unknownSession() {
+    return ServiceError(ErrorCode::Unauthorized, "the session token is unknown or has expired; log in again");
+}
+
+// What a read for a session found; refused when the session was not there.
+template <class T>
+T orUnauthorized(std::optional<T> found) {
+    if (!found) throw unknownSession();
+    return std::move(*found);
+}
+
 bool looksLikeToken(const std::string& token) {
     return token.size() == kTokenBytes * 2 &&
            std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -114,7 +125,9 @@ std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, c
     return conditions;
 }
 
-UserData GameService::readUserData(const std::string& token) { return storage_.readUserData(authenticate(token)); }
+UserData GameService::readUserData(const std::string& token) {
+    return orUnauthorized(storage_.sessionUserData(sessionHash(token), unixNow()));
+}
 
 void GameService::updateStatisticAsync(const std::string& token, const std::string& name, std::int32_t value,
                                        Completion<void> done) {
@@ -134,14 +147,14 @@ void GameService::updateStatistic(const std::string& token, const std::string& n
 
 std::vector<LeaderboardEntry> GameService::leaderboard(const std::string& token, const std::string& statistic,
                                                        int start, int maxEntries) {
-    authenticate(token);
-    InputRules::checkStatisticName(statistic);
-    InputRules::checkLeaderboardRange(start, maxEntries);
-    if (!rules_.statistics.contains(statistic)) throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
-    if (start > rules_.maxLeaderboardStart)
-        throw ServiceError(ErrorCode::InvalidRequest,
-                           "a leaderboard read starts at position " + std::to_string(rules_.maxLeaderboardStart) + " at most");
-    const auto rows = storage_.leaderboard(statistic, start, maxEntries);
+    try {
+        checkLeaderboardRead(statistic, start, maxEntries);
+    } catch (const ServiceError&) {
+        // Someone without a session is told that first, and learns nothing of the boards.
+        authenticate(token);
+        throw;
+    }
+    const auto rows = orUnauthorized(storage_.sessionLeaderboard(sessionHash(token), unixNow(), statistic, start, maxEntries));
     std::vector<LeaderboardEntry> entries;
     entries.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -149,11 +162,23 @@ std::vector<LeaderboardEntry> GameService::leaderboard(const std::string& token,
     return entries;
 }
 
-PlayerId GameService::authenticate(const std::string& token) {
+void GameService::checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const {
+    InputRules::checkStatisticName(statistic);
+    InputRules::checkLeaderboardRange(start, maxEntries);
+    if (!rules_.statistics.contains(statistic)) throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
+    if (start > rules_.maxLeaderboardStart)
+        throw ServiceError(ErrorCode::InvalidRequest,
+                           "a leaderboard read starts at position " + std::to_string(rules_.maxLeaderboardStart) + " at most");
+}
+
+std::string GameService::sessionHash(const std::string& token) {
     if (token.empty()) throw ServiceError(ErrorCode::Unauthorized, "this call needs the session token of a login");
-    const auto player = looksLikeToken(token) ? storage_.sessionPlayer(Sha256::hex(token), unixNow()) : std::nullopt;
-    if (!player) throw ServiceError(ErrorCode::Unauthorized, "the session token is unknown or has expired; log in again");
-    return *player;
+    if (!looksLikeToken(token)) throw unknownSession();
+    return Sha256::hex(token);
+}
+
+PlayerId GameService::authenticate(const std::string& token) {
+    return orUnauthorized(storage_.sessionPlayer(sessionHash(token), unixNow()));
 }
 
 }  // namespace server

@@ -64,6 +64,9 @@ public:
                                               int maxEntries);
 
 private:
+    void checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const;
+    // The digest a session is kept by; refused when there is no token or it cannot be one.
+    static std::string sessionHash(const std::string& token);
     PlayerId authenticate(const std::string& token);
     // What the write depends on: the operator keys it may send only as they stand, then the
     // values the player expects.

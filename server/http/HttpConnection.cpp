@@ -145,7 +145,7 @@ void HttpConnection::handle() {
                                   executor = boost::asio::prefer(stream_.get_executor(),
                                                                  boost::asio::execution::outstanding_work.tracked)](
                                      ApiResponse response) {
-        // At once when already on this connection's strand (an answer made on the event thread).
+        // At once when already on this connection's event thread (an answer made there).
         boost::asio::dispatch(executor, [self, response = std::move(response)]() mutable { self->answer(std::move(response)); });
     };
     if (server_.settings().handleOnEventThreads) return server_.router().handle(api, std::move(respond));

@@ -8,7 +8,6 @@
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -22,12 +21,12 @@ class HttpServer;
 
 // One client connection: read a request (header, then body, each under its deadline), have the
 // router answer it (a write once it is durable), write the answer, read the next. Everything on
-// one connection happens on its strand, one request at a time, so pipelined requests are
-// answered in the order sent.
+// one connection happens on the one thread of its event loop, one request at a time, so
+// pipelined requests are answered in the order sent.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    // The concrete strand, not a type-erased executor: no copy of it allocates.
-    using Executor = boost::asio::strand<boost::asio::io_context::executor_type>;
+    // The concrete executor, not a type-erased one: no copy of it allocates.
+    using Executor = boost::asio::io_context::executor_type;
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
 
     HttpConnection(HttpServer& server, Socket socket, std::string peer, bool uncapped);

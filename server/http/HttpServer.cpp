@@ -1,7 +1,6 @@
 #include "server/http/HttpServer.hpp"
 
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 
 #include <thread>
@@ -24,6 +23,13 @@ const std::string& busyAnswer() {
     return answer;
 }
 
+// Each loop is run by one thread, but answers are posted to it from the threads that made them.
+std::vector<std::unique_ptr<net::io_context>> makeLoops(std::size_t count) {
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    for (std::size_t i = 0; i < (count ? count : 1); ++i) loops.push_back(std::make_unique<net::io_context>(1));
+    return loops;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges)
@@ -32,6 +38,8 @@ HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges)
       gauges_(std::move(gauges)),
       limits_(settings_.maxConnections, settings_.maxConnectionsPerAddress),
       clientAddress_(settings_.trustedProxies),
+      loops_(makeLoops(settings_.ioThreads)),
+      io_(*loops_.front()),
       acceptor_(io_),
       signals_(io_, SIGINT, SIGTERM),
       graceTimer_(io_),
@@ -54,15 +62,18 @@ void HttpServer::run() {
         if (!error) beginStop();
     });
     accept();
+    // The other loops have no work until connections come: they wait for the stop.
+    for (auto& loop : loops_) keepRunning_.emplace_back(net::make_work_guard(*loop));
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < settings_.ioThreads; ++i) threads.emplace_back([this] { io_.run(); });
+    for (std::size_t i = 1; i < loops_.size(); ++i) threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
     io_.run();
     for (auto& thread : threads) thread.join();
     workers_.join();
 }
 
 void HttpServer::accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](const boost::system::error_code& error, HttpConnection::Socket socket) {
+    net::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
+    acceptor_.async_accept(loop.get_executor(), [this](const boost::system::error_code& error, HttpConnection::Socket socket) {
         if (error == net::error::operation_aborted || !acceptor_.is_open()) return;
         if (!error) {
             admit(std::move(socket));
@@ -109,7 +120,7 @@ void HttpServer::beginStop() {
         for (auto& [raw, handle] : tracked_)
             if (auto connection = handle.lock()) open.push_back(std::move(connection));
     }
-    if (open.empty()) return;
+    if (open.empty()) return releaseLoops();
     for (auto& connection : open) connection->stopWhenIdle();
     // Requests that take longer than the grace are cut off with their connections.
     graceTimer_.expires_after(settings_.stopGrace);
@@ -135,7 +146,15 @@ void HttpServer::track(HttpConnection* connection, std::weak_ptr<HttpConnection>
 void HttpServer::untrack(HttpConnection* connection) {
     std::lock_guard lock(trackedMutex_);
     tracked_.erase(connection);
-    if (stopping_ && tracked_.empty()) net::post(io_, [this] { graceTimer_.cancel(); });
+    if (stopping_ && tracked_.empty())
+        net::post(io_, [this] {
+            graceTimer_.cancel();
+            releaseLoops();
+        });
+}
+
+void HttpServer::releaseLoops() {
+    for (auto& guard : keepRunning_) guard.reset();
 }
 
 }  // namespace server

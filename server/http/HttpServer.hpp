@@ -6,8 +6,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -23,11 +26,12 @@
 
 namespace server {
 
-// The server's HTTP/1.1 front: a few event threads read and write every connection (keep-alive,
+// The server's HTTP/1.1 front: a few event threads read and write the connections (keep-alive,
 // pipelined requests answered in order) and, on a database of this process, handle the requests
 // themselves; otherwise a pool of worker threads does. No thread waits for a write's batch to
-// reach the disk: the answer is written when the batch is durable. Any event thread serves any
-// connection, so one busy connection holds up no other. A connection that idles or trickles its
+// reach the disk: the answer is written when the batch is durable. Each event thread runs an
+// event loop of its own and new connections are dealt round them, so that a request passes no
+// lock or wake-up between threads on its way. A connection that idles or trickles its
 // header or body past a deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
 // SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
 // returns.
@@ -60,6 +64,8 @@ private:
     void accept();
     void admit(HttpConnection::Socket socket);
     void beginStop();
+    // Lets the event loops end once their connections have.
+    void releaseLoops();
 
     HttpSettings settings_;
     ApiRouter& router_;
@@ -67,7 +73,11 @@ private:
     ServerMetrics metrics_;
     ConnectionLimits limits_;
     ClientAddress clientAddress_;
-    boost::asio::io_context io_;
+    // One per event thread; the first also accepts and watches for the stop signal.
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
+    std::vector<std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>> keepRunning_;
+    std::size_t nextLoop_ = 0;
+    boost::asio::io_context& io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::signal_set signals_;
     boost::asio::steady_timer graceTimer_;

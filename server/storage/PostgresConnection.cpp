@@ -88,4 +88,6 @@ std::int64_t PostgresConnection::Result::integer(int row, int column) const {
     return std::stoll(PQgetvalue(result_.get(), row, column));
 }
 
+bool PostgresConnection::Result::isNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+
 }  // namespace server

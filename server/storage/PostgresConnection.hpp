@@ -27,6 +27,7 @@ public:
         int rows() const;
         std::string text(int row, int column) const;
         std::int64_t integer(int row, int column) const;
+        bool isNull(int row, int column) const;
 
     private:
         struct Clear {

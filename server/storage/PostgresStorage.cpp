@@ -96,11 +96,22 @@ constexpr PostgresStatement kStatements[] = {
      "INSERT INTO statistics (player_id, name, value, reached) VALUES ($1, $2, $3, nextval('statistic_order'))"
      " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached"
      " WHERE statistics.value <> excluded.value"},
+    // One walk down the ranking index (it holds the player): the rows before the start are
+    // skipped there before their name is looked up, and the rows come out in the index's order.
     {"leaderboard",
-     "SELECT COALESCE(p.display_name, ''), s.value FROM"
-     " (SELECT player_id, value, reached FROM statistics WHERE name = $1"
-     "  ORDER BY value DESC, reached ASC LIMIT $2 OFFSET $3) s"
-     " JOIN players p ON p.id = s.player_id ORDER BY s.value DESC, s.reached ASC"},
+     "SELECT COALESCE((SELECT display_name FROM players WHERE id = s.player_id), ''), s.value"
+     " FROM statistics s WHERE s.name = $1 ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"},
+    // The same reads for the player of a live session, in one round trip. No row: no session;
+    // a row of nulls: the session holds but there is nothing to read.
+    {"session_user_data",
+     "SELECT d.key, d.value FROM sessions s LEFT JOIN user_data d ON d.player_id = s.player_id"
+     " WHERE s.token_hash = $1 AND s.expires_at > $2"},
+    {"session_leaderboard",
+     "SELECT r.display_name, r.value FROM sessions me LEFT JOIN LATERAL"
+     " (SELECT COALESCE((SELECT display_name FROM players WHERE id = s.player_id), '') AS display_name,"
+     "   s.value, s.reached FROM statistics s WHERE s.name = $3"
+     "   ORDER BY s.value DESC, s.reached ASC LIMIT $4 OFFSET $5) r ON true"
+     " WHERE me.token_hash = $1 AND me.expires_at > $2 ORDER BY r.value DESC, r.reached ASC"},
     {"add_session",
      "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
      " INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES ($1, $2, $3, nextval('session_order'))"},
@@ -328,6 +339,29 @@ void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> do
             return true;
         },
         std::move(done));
+}
+
+std::optional<UserData> PostgresStorage::sessionUserData(const std::string& tokenHash, std::int64_t now) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("session_user_data", {tokenHash, std::to_string(now)});
+    if (result.rows() == 0) return std::nullopt;
+    UserData data;
+    for (int row = 0; row < result.rows(); ++row)
+        if (!result.isNull(row, 0)) data.emplace(result.text(row, 0), result.text(row, 1));
+    return data;
+}
+
+std::optional<std::vector<RankedScore>> PostgresStorage::sessionLeaderboard(const std::string& tokenHash,
+                                                                            std::int64_t now, const std::string& name,
+                                                                            int start, int count) {
+    auto connection = pool_.acquire();
+    const auto result = connection->run("session_leaderboard", {tokenHash, std::to_string(now), name,
+                                                                std::to_string(count), std::to_string(start)});
+    if (result.rows() == 0) return std::nullopt;
+    std::vector<RankedScore> rows;
+    for (int row = 0; row < result.rows(); ++row)
+        if (!result.isNull(row, 1)) rows.push_back({result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1))});
+    return rows;
 }
 
 std::optional<PlayerId> PostgresStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {

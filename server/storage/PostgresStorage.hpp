@@ -40,6 +40,9 @@ public:
     void logInAsync(IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+    std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) override;
+    std::optional<std::vector<RankedScore>> sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
+                                                               const std::string& name, int start, int count) override;
     void endSessionAsync(std::string tokenHash, Completion<void> done) override;
 
 private:

@@ -76,21 +76,15 @@ void SqliteConnection::execute(const char* sql, std::chrono::milliseconds busyRe
 SqliteConnection::Statement SqliteConnection::statement(const char* sql) { return Statement(*this, prepared(sql, false)); }
 
 sqlite3_stmt* SqliteConnection::prepared(const char* sql, bool orScript) {
-    auto& cached = statements_[sql];
-    if (!cached) {
-        sqlite3_stmt* statement = nullptr;
-        const char* rest = nullptr;
-        const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, &rest);
-        const bool script = rc == SQLITE_OK && rest && std::string_view(rest).find_first_not_of(" \t\r\n") != std::string_view::npos;
-        if (rc != SQLITE_OK || script) {
-            sqlite3_finalize(statement);
-            statements_.erase(sql);
-            if (script && orScript) return nullptr;
-            fail(script ? "a statement holds more than one" : "cannot prepare a statement");
-        }
-        cached.reset(statement);
-    }
-    return cached.get();
+    if (const auto found = statements_.find(std::string_view(sql)); found != statements_.end()) return found->second.get();
+    sqlite3_stmt* statement = nullptr;
+    const char* rest = nullptr;
+    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, &rest);
+    std::unique_ptr<sqlite3_stmt, FinalizeStatement> owned(statement);
+    const bool script = rc == SQLITE_OK && rest && std::string_view(rest).find_first_not_of(" \t\r\n") != std::string_view::npos;
+    if (script && orScript) return nullptr;
+    if (rc != SQLITE_OK || script) fail(script ? "a statement holds more than one" : "cannot prepare a statement");
+    return statements_.emplace(sql, std::move(owned)).first->second.get();
 }
 
 bool SqliteConnection::usable() const { return sqlite3_get_autocommit(db_.get()) != 0; }
@@ -147,6 +141,18 @@ std::string SqliteConnection::Statement::text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (!text) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+SqliteConnection::ReadTransaction::ReadTransaction(SqliteConnection& connection)
+    : end_(connection.prepared("COMMIT", false)) {
+    connection.statement("BEGIN").run();
+}
+
+SqliteConnection::ReadTransaction::~ReadTransaction() {
+    // Ending a read loses nothing; should it fail, the pool sees the connection still inside a
+    // transaction and closes it.
+    sqlite3_step(end_);
+    sqlite3_reset(end_);
 }
 
 SqliteConnection::Transaction::Transaction(SqliteConnection& connection) : connection_(connection) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct sqlite3;
@@ -54,6 +55,19 @@ public:
         bool done_ = false;
     };
 
+    // BEGIN: the statements inside it read one snapshot and take the file's read locks once.
+    // Ends when it goes out of scope.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(SqliteConnection& connection);
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+        ~ReadTransaction();
+
+    private:
+        sqlite3_stmt* end_;
+    };
+
     explicit SqliteConnection(const std::filesystem::path& file);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
@@ -83,7 +97,12 @@ private:
     std::filesystem::path file_;
     // Declared before the statements: they are finalised before the database closes.
     std::unique_ptr<sqlite3, CloseDatabase> db_;
-    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, FinalizeStatement>> statements_;
+    // Looked up by the text as it stands, without copying it into a string first.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, FinalizeStatement>, TextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace server

@@ -259,7 +259,11 @@ std::string SqliteStorage::updateUserValue(PlayerId player, const std::string& k
 
 UserData SqliteStorage::readUserData(PlayerId player) {
     auto connection = pool_.acquire();
-    auto select = connection->statement("SELECT key, value FROM user_data WHERE player_id = ?1");
+    return userDataOf(*connection, player);
+}
+
+UserData SqliteStorage::userDataOf(SqliteConnection& connection, PlayerId player) {
+    auto select = connection.statement("SELECT key, value FROM user_data WHERE player_id = ?1");
     select.bind(1, player);
     UserData data;
     while (select.step()) data.emplace(select.text(0), select.text(1));
@@ -293,7 +297,12 @@ std::map<std::string, std::int32_t> SqliteStorage::statistics(PlayerId player) {
 
 std::vector<RankedScore> SqliteStorage::leaderboard(const std::string& name, int start, int count) {
     auto connection = pool_.acquire();
-    auto select = connection->statement(
+    return rankedRows(*connection, name, start, count);
+}
+
+std::vector<RankedScore> SqliteStorage::rankedRows(SqliteConnection& connection, const std::string& name, int start,
+                                                   int count) {
+    auto select = connection.statement(
         // One walk down the ranking index (it holds the player): the rows before the start are
         // skipped there before their name is looked up, and no temporary table or sort is built.
         "SELECT COALESCE((SELECT display_name FROM players WHERE id = s.player_id), ''), s.value"
@@ -334,10 +343,38 @@ void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done
 
 std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {
     auto connection = pool_.acquire();
-    auto select = connection->statement("SELECT player_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2");
+    return livePlayer(*connection, tokenHash, now);
+}
+
+std::optional<PlayerId> SqliteStorage::livePlayer(SqliteConnection& connection, const std::string& tokenHash,
+                                                  std::int64_t now) {
+    auto select = connection.statement("SELECT player_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2");
     select.bind(1, tokenHash).bind(2, now);
     if (!select.step()) return std::nullopt;
     return select.integer(0);
+}
+
+template <class Read>
+auto SqliteStorage::asSession(const std::string& tokenHash, std::int64_t now, Read read)
+    -> std::optional<decltype(read(std::declval<SqliteConnection&>(), PlayerId{}))> {
+    auto connection = pool_.acquire();
+    // One read transaction for both: every statement on its own would take and drop the log's
+    // read lock, and those locks are what concurrent readers of the file queue on.
+    SqliteConnection::ReadTransaction transaction(*connection);
+    const auto player = livePlayer(*connection, tokenHash, now);
+    if (!player) return std::nullopt;
+    return read(*connection, *player);
+}
+
+std::optional<UserData> SqliteStorage::sessionUserData(const std::string& tokenHash, std::int64_t now) {
+    return asSession(tokenHash, now, userDataOf);
+}
+
+std::optional<std::vector<RankedScore>> SqliteStorage::sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
+                                                                          const std::string& name, int start, int count) {
+    return asSession(tokenHash, now, [&](SqliteConnection& connection, PlayerId) {
+        return rankedRows(connection, name, start, count);
+    });
 }
 
 }  // namespace server

@@ -39,6 +39,9 @@ public:
     void logInAsync(IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
     std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+    std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) override;
+    std::optional<std::vector<RankedScore>> sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
+                                                               const std::string& name, int start, int count) override;
     void endSessionAsync(std::string tokenHash, Completion<void> done) override;
 
 private:
@@ -46,6 +49,13 @@ private:
     static std::optional<PlayerLogin> resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create);
     static void addSession(SqliteConnection& connection, PlayerId player, const NewSession& session);
     std::optional<PlayerId> lookUp(const std::string& idHash);
+    static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
+    static UserData userDataOf(SqliteConnection& connection, PlayerId player);
+    static std::vector<RankedScore> rankedRows(SqliteConnection& connection, const std::string& name, int start, int count);
+    // read(connection, player) for the player of a live session, in one read transaction.
+    template <class Read>
+    auto asSession(const std::string& tokenHash, std::int64_t now, Read read)
+        -> std::optional<decltype(read(std::declval<SqliteConnection&>(), PlayerId{}))>;
     static std::optional<std::string> storedValue(SqliteConnection& connection, PlayerId player, const std::string& key);
     static void setValue(SqliteConnection& connection, PlayerId player, const std::string& key, const std::string& value);
 

@@ -130,6 +130,11 @@ public:
             [&](Completion<std::optional<PlayerLogin>> done) { logInAsync(id, create, session, std::move(done)); });
     }
     virtual std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) = 0;
+    // readUserData() and leaderboard() for the player of a live session, found in the same read
+    // (one round trip, one snapshot); nothing when the session is unknown or has expired.
+    virtual std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) = 0;
+    virtual std::optional<std::vector<RankedScore>> sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
+                                                                       const std::string& name, int start, int count) = 0;
     virtual void endSessionAsync(std::string tokenHash, Completion<void> done) = 0;
     void endSession(const std::string& tokenHash) {
         awaitCompletion<void>([&](Completion<void> done) { endSessionAsync(tokenHash, std::move(done)); });

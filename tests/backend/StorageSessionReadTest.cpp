@@ -1,0 +1,104 @@
+// The reads that find the session and what it may read in one go, on both databases: they must
+// answer exactly what the session check and the plain read would have answered one after the other.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "backend/PostgresTestDatabase.hpp"
+#include "backend/TemporaryDirectory.hpp"
+#include "server/storage/Storage.hpp"
+
+namespace backend_test {
+namespace {
+
+constexpr std::int64_t kNow = 1'900'000'000;
+const std::string kBoard = "AllUserRanking_Stage1";
+
+class StorageSessionRead : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            database_.emplace();
+            storage_ = server::Storage::open(database_->url(), 2);
+        } else {
+            storage_ = server::Storage::open((directory_.path() / "store.db").string(), 2);
+        }
+    }
+
+    // A new player with a session ending at expiresAt.
+    server::PlayerId playerWithSession(const std::string& name, const std::string& tokenHash, std::int64_t expiresAt) {
+        const auto login = storage_->logIn({name + "-key", name + "-legacy"}, true, {tokenHash, expiresAt, kNow - 10, 4});
+        EXPECT_TRUE(login && login->created);
+        return login ? login->id : 0;
+    }
+
+    TemporaryDirectory directory_;
+    std::optional<PostgresTestDatabase> database_;
+    std::unique_ptr<server::Storage> storage_;
+};
+
+TEST_P(StorageSessionRead, ALiveSessionReadsItsPlayersDataAndNothingElse) {
+    const auto owner = playerWithSession("owner", "owner-session", kNow + 100);
+    const auto other = playerWithSession("other", "other-session", kNow + 100);
+    storage_->writeUserData(owner, {{"ptの所持数", "7"}, {"ステージのクリア状況", "2"}}, 10, {});
+    storage_->writeUserData(other, {{"ptの所持数", "99"}}, 10, {});
+
+    EXPECT_EQ(storage_->sessionUserData("owner-session", kNow), storage_->readUserData(owner));
+    EXPECT_EQ(storage_->sessionUserData("owner-session", kNow),
+              (server::UserData{{"ptの所持数", "7"}, {"ステージのクリア状況", "2"}}));
+    EXPECT_EQ(storage_->sessionUserData("other-session", kNow), (server::UserData{{"ptの所持数", "99"}}));
+}
+
+TEST_P(StorageSessionRead, APlayerWithoutDataOrScoresReadsEmptyNotRefused) {
+    playerWithSession("fresh", "fresh-session", kNow + 100);
+    EXPECT_EQ(storage_->sessionUserData("fresh-session", kNow), server::UserData{});
+    const auto board = storage_->sessionLeaderboard("fresh-session", kNow, kBoard, 0, 10);
+    ASSERT_TRUE(board.has_value());
+    EXPECT_TRUE(board->empty());
+}
+
+TEST_P(StorageSessionRead, UnknownExpiredAndEndedSessionsReadNothing) {
+    const auto player = playerWithSession("gone", "ended-session", kNow + 100);
+    storage_->logIn({"gone-key", "gone-legacy"}, false, {"expired-session", kNow, kNow - 10, 4});
+    storage_->writeUserData(player, {{"ptの所持数", "7"}}, 10, {});
+    storage_->setStatistic(player, kBoard, 500);
+    storage_->endSession("ended-session");
+
+    for (const std::string hash : {"never-issued", "expired-session", "ended-session"}) {
+        SCOPED_TRACE(hash);
+        EXPECT_EQ(storage_->sessionUserData(hash, kNow), std::nullopt);
+        EXPECT_EQ(storage_->sessionLeaderboard(hash, kNow, kBoard, 0, 10), std::nullopt);
+    }
+}
+
+TEST_P(StorageSessionRead, TheLeaderboardOfASessionIsThePlainLeaderboard) {
+    playerWithSession("reader", "reader-session", kNow + 100);
+    // Ties among them, and players without a name.
+    for (int i = 0; i < 12; ++i) {
+        const auto player = playerWithSession("p" + std::to_string(i), "s" + std::to_string(i), kNow + 100);
+        if (i % 3 != 0) storage_->setDisplayName(player, "たまご" + std::to_string(i));
+        storage_->setStatistic(player, kBoard, 1000 - (i / 2) * 100);
+    }
+    const struct {
+        int start, count;
+    } kReads[] = {{0, 10}, {0, 100}, {5, 3}, {11, 10}, {12, 10}, {500, 10}};
+    for (const auto& read : kReads) {
+        SCOPED_TRACE(std::to_string(read.start) + "+" + std::to_string(read.count));
+        const auto expected = storage_->leaderboard(kBoard, read.start, read.count);
+        const auto board = storage_->sessionLeaderboard("reader-session", kNow, kBoard, read.start, read.count);
+        ASSERT_TRUE(board.has_value());
+        ASSERT_EQ(board->size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ((*board)[i].displayName, expected[i].displayName) << i;
+            EXPECT_EQ((*board)[i].value, expected[i].value) << i;
+        }
+    }
+    EXPECT_EQ(storage_->leaderboard(kBoard, 0, 1).front().value, 1000);
+    EXPECT_EQ(storage_->leaderboard(kBoard, 0, 100).size(), 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageSessionRead, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
+
+}  // namespace
+}  // namespace backend_test
