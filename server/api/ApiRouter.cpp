@@ -17,6 +17,24 @@ using nlohmann::json;
 
 std::string encode(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// The hottest answer of all, written straight out: building it as JSON values first cost more
+// than reading the rows. The same text encode() makes of it.
+std::string leaderboardBody(const std::vector<LeaderboardEntry>& entries) {
+    std::string body = R"({"entries":[)";
+    for (const auto& entry : entries) {
+        if (&entry != &entries.front()) body += ',';
+        body += R"({"displayName":)";
+        body += encode(entry.displayName);
+        body += R"(,"position":)";
+        body += std::to_string(entry.position);
+        body += R"(,"value":)";
+        body += std::to_string(entry.value);
+        body += '}';
+    }
+    body += "]}";
+    return body;
+}
+
 json parseBody(const std::string& body) {
     json parsed;
     try {
@@ -112,13 +130,13 @@ std::string ApiRouter::allowedMethods(const std::string& path) {
 void ApiRouter::handle(const ApiRequest& request, Respond respond) {
     // Only what the log line needs is kept for a later answer.
     std::string line = log_ ? loggable(request.clientAddress + " " + request.method + " " + request.path) : std::string();
-    Completion<json> reply = [this, line = std::move(line), respond = std::move(respond)](std::exception_ptr failure,
-                                                                                           json body) {
+    Completion<std::string> reply = [this, line = std::move(line), respond = std::move(respond)](
+                                        std::exception_ptr failure, std::string body) {
         ApiResponse response{200, {}};
         std::string outcome;
         try {
             if (failure) std::rethrow_exception(failure);
-            response.body = encode(body);
+            response.body = std::move(body);
         } catch (const ServiceError& e) {
             response = refusal(e.code(), e.what());
             outcome = std::string(" ") + std::string(wireName(e.code()));
@@ -146,7 +164,7 @@ ApiResponse ApiRouter::handle(const ApiRequest& request) {
     });
 }
 
-void ApiRouter::route(const ApiRequest& request, Completion<json> reply) {
+void ApiRouter::route(const ApiRequest& request, Completion<std::string> reply) {
     const std::string& path = request.path;
     const bool get = request.method == "GET", post = request.method == "POST";
     // A call with a token counts against its session, whether the token turns out good or not:
@@ -155,12 +173,14 @@ void ApiRouter::route(const ApiRequest& request, Completion<json> reply) {
     if (!token.empty() && !limits_.callsPerSession.allow(token))
         throw ServiceError(ErrorCode::TooManyRequests, "too many calls in this session; wait a moment and try again");
     // What a write answers once it is durable.
-    const auto empty = [](Completion<json> done) { return chain<json, void>(std::move(done), [] { return json::object(); }); };
+    const auto empty = [](Completion<std::string> done) {
+        return chain<std::string, void>(std::move(done), [] { return std::string("{}"); });
+    };
     if (path == "/v1/health" && get) {
-        reply(nullptr, {{"status", "ok"}});
+        reply(nullptr, encode({{"status", "ok"}}));
     } else if (path == "/v1/ready" && get) {
         service_.checkReady();
-        reply(nullptr, {{"status", "ready"}});
+        reply(nullptr, encode({{"status", "ready"}}));
     } else if (path == "/v1/login" && post) {
         login(request, std::move(reply));
     } else if (path == "/v1/logout" && post) {
@@ -173,25 +193,21 @@ void ApiRouter::route(const ApiRequest& request, Completion<json> reply) {
         const UserData expected = body.contains("expected") ? userDataField(body, "expected") : UserData{};
         service_.writeUserDataAsync(token, userDataField(body, "data"), expected, empty(std::move(reply)));
     } else if (path == "/v1/user-data" && get) {
-        reply(nullptr, {{"data", service_.readUserData(token)}});
+        reply(nullptr, encode({{"data", service_.readUserData(token)}}));
     } else if (path == "/v1/statistics" && post) {
         const json body = parseBody(request.body);
         service_.updateStatisticAsync(token, stringField(body, "name"), int32Field(body, "value"), empty(std::move(reply)));
     } else if (path == "/v1/leaderboard" && get) {
         const auto statistic = request.query.find("statistic");
         if (statistic == request.query.end()) refuse("the query parameter \"statistic\" is missing");
-        const auto entries = service_.leaderboard(token, statistic->second, queryInt(request, "start", 0),
-                                                  queryInt(request, "max", 10));
-        json rows = json::array();
-        for (const auto& entry : entries)
-            rows.push_back({{"position", entry.position}, {"displayName", entry.displayName}, {"value", entry.value}});
-        reply(nullptr, {{"entries", std::move(rows)}});
+        reply(nullptr, leaderboardBody(service_.leaderboard(token, statistic->second, queryInt(request, "start", 0),
+                                                            queryInt(request, "max", 10))));
     } else {
         throw ServiceError(ErrorCode::UnknownOperation, "there is no " + request.method + " " + path);
     }
 }
 
-void ApiRouter::login(const ApiRequest& request, Completion<json> reply) {
+void ApiRouter::login(const ApiRequest& request, Completion<std::string> reply) {
     // Counted before anything else, so a flood of broken logins is slowed down as well.
     if (!limits_.loginsPerAddress.allow(request.clientAddress))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
@@ -200,10 +216,10 @@ void ApiRouter::login(const ApiRequest& request, Completion<json> reply) {
     // Spreading the guesses of one account's id over many addresses is slowed down here.
     if (!limits_.loginsPerAccount.allow(service_.digestsOf(login.customId).keyed))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins to this account; wait a moment and try again");
-    service_.loginAsync(login, chain<json, LoginReply>(std::move(reply), [](LoginReply answer) {
+    service_.loginAsync(login, chain<std::string, LoginReply>(std::move(reply), [](LoginReply answer) {
                             json out = {{"sessionToken", answer.sessionToken}, {"newlyCreated", answer.newlyCreated}};
                             if (answer.displayName) out["displayName"] = *answer.displayName;
-                            return out;
+                            return encode(out);
                         }));
 }
 

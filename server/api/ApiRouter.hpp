@@ -71,8 +71,9 @@ public:
     static std::string allowedMethods(const std::string& path);
 
 private:
-    void route(const ApiRequest& request, Completion<nlohmann::json> reply);
-    void login(const ApiRequest& request, Completion<nlohmann::json> reply);
+    // reply gets the answer's body, encoded.
+    void route(const ApiRequest& request, Completion<std::string> reply);
+    void login(const ApiRequest& request, Completion<std::string> reply);
 
     GameService& service_;
     RouterLimits limits_;

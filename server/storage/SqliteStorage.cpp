@@ -53,6 +53,10 @@ constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_
 // The checkpointer copies the log back; the writer only when it has fallen far behind.
 const std::string kWriterCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(SqliteCheckpointer::kWriterPages);
 
+// New players and sessions land on random pages of their key indexes: the writer keeps the
+// indexes in memory (64 MB at most) instead of reading a page back for nearly every insert.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -65536";
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -81,6 +85,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
           [this] {
               auto connection = std::make_unique<SqliteConnection>(file_);
               connection->execute(kWriterCheckpoint.c_str());
+              connection->execute(kWriterCache);
               return connection;
           },
           1, "BEGIN IMMEDIATE") {

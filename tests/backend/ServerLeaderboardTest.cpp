@@ -52,6 +52,33 @@ TEST_P(ServerLeaderboard, ReadsFromAStartGiveTheRowsAtThosePositions) {
     }
 }
 
+TEST_P(ServerLeaderboard, NamesComeBackAsTheyWereSetWhateverTheyHoldThatJsonMustEscape) {
+    BackendEnvironment environment(GetParam());
+    const std::string url = environment.server().url();
+    const std::vector<std::string> names = {R"(a"quote)", R"(back\slash)", "</script>", "たまご\"\\", "tab\tok"};
+    std::string bearer;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        bearer = "Bearer " + rawLogin(url, "escape" + std::to_string(i), true);
+        const int status = rawRequest(url, "POST", "/v1/display-name", bearer, json{{"displayName", names[i]}}.dump()).status;
+        ASSERT_EQ(status, names[i].find('\t') == std::string::npos ? 200 : 400) << names[i];
+        ASSERT_EQ(rawRequest(url, "POST", "/v1/statistics", bearer,
+                             json{{"name", "AllUserRanking_Stage2"}, {"value", 100 - static_cast<int>(i)}}.dump())
+                      .status,
+                  200);
+    }
+    const RawReply board = rawRequest(url, "GET", "/v1/leaderboard?statistic=AllUserRanking_Stage2", bearer, "");
+    ASSERT_EQ(board.status, 200);
+    const json& entries = board.body["entries"];
+    ASSERT_EQ(entries.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(entries[i]["position"], i);
+        EXPECT_EQ(entries[i]["value"], 100 - static_cast<int>(i));
+        // A name refused with its control character stays unnamed.
+        EXPECT_EQ(entries[i]["displayName"], names[i].find('\t') == std::string::npos ? names[i] : "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServerLeaderboard, testing::Values(Target::HttpSqlite, Target::HttpPostgres),
                          [](const auto& info) { return targetName(info.param); });
 
