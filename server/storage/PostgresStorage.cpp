@@ -1,5 +1,6 @@
 #include "server/storage/PostgresStorage.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -80,9 +81,11 @@ constexpr PostgresStatement kStatements[] = {
      " WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
      " RETURNING tokens"},
     {"forget_full_buckets", "DELETE FROM rate_limits WHERE updated < extract(epoch from clock_timestamp()) - $1::float8"},
+    // Older than the newest $2 + 1: one walk down the player's sessions in login order. (Sessions
+    // of older databases all began at 0; the ties are kept and expire by themselves.)
     {"trim_sessions",
-     "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN"
-     " (SELECT token_hash FROM sessions WHERE player_id = $1 ORDER BY started DESC LIMIT $2)"},
+     "DELETE FROM sessions WHERE player_id = $1 AND started <"
+     " (SELECT started FROM sessions WHERE player_id = $1 ORDER BY started DESC LIMIT 1 OFFSET $2)"},
     {"display_name", "SELECT COALESCE(display_name, '') FROM players WHERE id = $1"},
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
     // Orders concurrent writes of one player, so the key count below is exact.
@@ -327,7 +330,7 @@ void PostgresStorage::addSession(PostgresConnection& connection, PlayerId player
     const std::string id = std::to_string(player);
     connection.run("add_session",
                    {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)});
-    connection.run("trim_sessions", {id, std::to_string(session.maxSessions)});
+    connection.run("trim_sessions", {id, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)});
 }
 
 void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> done) {

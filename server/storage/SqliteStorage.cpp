@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -327,11 +328,13 @@ void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, co
         .bind(2, player)
         .bind(3, session.expiresAt)
         .run();
+    // Older than the newest maxSessions: one walk down the player's sessions in login order.
+    // (Sessions of older files all began at 0; the ties are kept and expire by themselves.)
     connection
-        .statement("DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN"
-                   " (SELECT token_hash FROM sessions WHERE player_id = ?1 ORDER BY started DESC LIMIT ?2)")
+        .statement("DELETE FROM sessions WHERE player_id = ?1 AND started <"
+                   " (SELECT started FROM sessions WHERE player_id = ?1 ORDER BY started DESC LIMIT 1 OFFSET ?2)")
         .bind(1, player)
-        .bind(2, static_cast<std::int64_t>(session.maxSessions))
+        .bind(2, static_cast<std::int64_t>(std::max<std::size_t>(session.maxSessions, 1) - 1))
         .run();
 }
 
