@@ -31,6 +31,7 @@ struct Options {
     server::LogSettings log;
     std::string db = "pokotama-server.db";
     std::size_t dbConnections = 16;
+    std::size_t dbWriteLanes = 16;
     double loginBurst = 30;
     double loginRate = 2;
     double accountLoginBurst = 20;
@@ -93,7 +94,7 @@ void addAdminCommands(CLI::App& app, AdminCommand& command) {
 
 int runAdmin(const Options& options, const AdminCommand& command) {
     try {
-        const auto storage = server::Storage::open(options.db, 1);
+        const auto storage = server::Storage::open(options.db, 1, 1);
         const server::GameService service(*storage, options.rules, server::ServerSecret::loadOrCreate(secretFile(options)));
         server::OperatorConsole console(*storage, service, options.rules);
         nlohmann::json out;
@@ -139,7 +140,11 @@ int main(int argc, char** argv) {
     app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they handle the requests themselves)")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
-    app.add_option("--db-connections", options.dbConnections, "database connections at most")
+    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--db-write-lanes", options.dbWriteLanes,
+                   "PostgreSQL: write transactions at once, each on a connection of its own beside the readers")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
     app.add_option("--backlog", http.backlog, "listen backlog")->check(CLI::Range(1, 65535))->capture_default_str();
@@ -222,7 +227,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<server::GameService> service;
     try {
         log = std::make_unique<server::ServerLog>(options.log);
-        storage = server::Storage::open(options.db, options.dbConnections);
+        storage = server::Storage::open(options.db, options.dbConnections, options.dbWriteLanes);
         service = std::make_unique<server::GameService>(*storage, options.rules,
                                                         server::ServerSecret::loadOrCreate(secretFile(options)));
     } catch (const std::exception& e) {

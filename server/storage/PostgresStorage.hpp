@@ -17,7 +17,7 @@ class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     // connections serve reads; each of writeLanes has one more, for its batches of writes.
-    explicit PostgresStorage(std::string uri, std::size_t connections = 8, std::size_t writeLanes = 4);
+    PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes);
 
     void ping() override;
     PoolUse poolUse() override;

@@ -5,9 +5,9 @@
 
 namespace server {
 
-std::unique_ptr<Storage> Storage::open(const std::string& location, std::size_t connections) {
+std::unique_ptr<Storage> Storage::open(const std::string& location, std::size_t connections, std::size_t writeLanes) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
-        return std::make_unique<PostgresStorage>(location, connections);
+        return std::make_unique<PostgresStorage>(location, connections, writeLanes);
     return std::make_unique<SqliteStorage>(location, connections);
 }
 

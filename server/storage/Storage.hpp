@@ -75,7 +75,10 @@ public:
     virtual ~Storage() = default;
 
     // "postgresql://…" or "postgres://…" opens PostgreSQL; anything else is a SQLite file path.
-    static std::unique_ptr<Storage> open(const std::string& location, std::size_t connections = 8);
+    // connections read; on PostgreSQL, writeLanes more connections commit the writes, each lane's
+    // waiting writes in one transaction (a SQLite file has one writer).
+    static std::unique_ptr<Storage> open(const std::string& location, std::size_t connections = 8,
+                                         std::size_t writeLanes = 16);
 
     // One round trip to the database; throws StorageError when it fails.
     virtual void ping() = 0;
