@@ -107,9 +107,10 @@ private:
         try {
             if (!lane.connection) lane.connection = factory_();
             Connection& connection = *lane.connection;
-            connection.execute(begin_);
+            // Where the database is a round trip away, these go with the statement that follows.
+            connection.executeSoon(begin_);
             for (std::size_t i = 0; i < batch.size(); ++i) {
-                connection.execute("SAVEPOINT write");
+                connection.executeSoon("SAVEPOINT write");
                 bool keep = false;
                 try {
                     keep = batch[i].write(connection);
@@ -117,7 +118,7 @@ private:
                     failures[i] = std::current_exception();
                 }
                 if (!keep) connection.execute("ROLLBACK TO SAVEPOINT write");
-                connection.execute("RELEASE SAVEPOINT write");
+                connection.executeSoon("RELEASE SAVEPOINT write");
             }
             connection.execute("COMMIT");
         } catch (...) {

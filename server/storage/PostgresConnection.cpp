@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <cstring>
+#include <utility>
 
 #include "server/storage/StorageError.hpp"
 
@@ -37,9 +38,56 @@ PostgresConnection::PostgresConnection(const std::string& uri, std::span<const P
 PostgresConnection::~PostgresConnection() = default;
 
 void PostgresConnection::execute(const char* sql) {
-    pg_result* result = PQexec(connection_.get(), sql);
+    pg_result* result = waiting_.empty() ? PQexec(connection_.get(), sql)
+                                         : withWaitingCommands(
+                                               [&](pg_conn* c) {
+                                                   return PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+                                               },
+                                               "a statement");
     if (!succeeded(result)) fail("a statement failed", result);
     PQclear(result);
+}
+
+void PostgresConnection::executeSoon(const char* sql) { waiting_.push_back(sql); }
+
+template <class Send>
+pg_result* PostgresConnection::withWaitingCommands(Send send, const char* what) {
+    pg_conn* c = connection_.get();
+    const std::vector<const char*> commands = std::exchange(waiting_, {});
+    if (PQenterPipelineMode(c) != 1) fail("cannot send several statements at once", nullptr);
+    bool sent = true;
+    for (const char* command : commands)
+        sent = sent && PQsendQueryParams(c, command, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent = sent && send(c) == 1 && PQpipelineSync(c) == 1;
+    if (!sent) fail(std::string("cannot send ") + what, nullptr);  // the connection is lost: it is not used again
+    // A result per query sent, each followed by a null, then the sync; a lost connection ends
+    // it early.
+    std::vector<pg_result*> results;
+    for (std::size_t nulls = 0; nulls <= commands.size() + 1;) {
+        pg_result* result = PQgetResult(c);
+        if (!result) {
+            ++nulls;
+            continue;
+        }
+        if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        results.push_back(result);
+    }
+    pg_result* failure = nullptr;
+    pg_result* last = results.size() == commands.size() + 1 ? results.back() : nullptr;
+    for (pg_result* result : results) {
+        if (result == last) continue;
+        if (!failure && !succeeded(result)) failure = result;
+        else PQclear(result);
+    }
+    const bool left = PQexitPipelineMode(c) == 1;
+    if (failure || !last || !left) {
+        PQclear(last);
+        fail(failure ? "a command sent before a statement failed" : "the answers to a pipeline were lost", failure);
+    }
+    return last;
 }
 
 PostgresConnection::Result PostgresConnection::run(const char* statement, const std::vector<std::string>& parameters) {
@@ -52,8 +100,14 @@ std::optional<PostgresConnection::Result> PostgresConnection::runUnless(const ch
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const auto& p : parameters) values.push_back(p.c_str());
-    pg_result* result = PQexecPrepared(connection_.get(), statement, static_cast<int>(values.size()), values.data(),
-                                       nullptr, nullptr, 0);
+    const auto count = static_cast<int>(values.size());
+    pg_result* result = waiting_.empty()
+                            ? PQexecPrepared(connection_.get(), statement, count, values.data(), nullptr, nullptr, 0)
+                            : withWaitingCommands(
+                                  [&](pg_conn* c) {
+                                      return PQsendQueryPrepared(c, statement, count, values.data(), nullptr, nullptr, 0);
+                                  },
+                                  statement);
     if (succeeded(result)) return Result(result);
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (sqlState && state && std::strcmp(state, sqlState) == 0) {

@@ -43,6 +43,9 @@ public:
 
     // A plain SQL script without parameters (schema, BEGIN, SAVEPOINT, COMMIT).
     void execute(const char* sql);
+    // One plain command (BEGIN, SAVEPOINT, RELEASE) sent with the next statement, in the same
+    // round trip; a failure of it is reported by that statement. sql must outlive the call.
+    void executeSoon(const char* sql);
     Result run(const char* statement, const std::vector<std::string>& parameters);
     // run(), but nothing instead of an error when the server answers with this SQLSTATE.
     std::optional<Result> runUnless(const char* sqlState, const char* statement,
@@ -55,8 +58,13 @@ private:
         void operator()(pg_conn* connection) const;
     };
     [[noreturn]] void fail(const std::string& what, pg_result* result) const;
+    // Sends the commands waiting for a ride and then `send`s statement in one pipeline; the
+    // statement's result, once every command before it succeeded.
+    template <class Send>
+    pg_result* withWaitingCommands(Send send, const char* what);
 
     std::unique_ptr<pg_conn, Finish> connection_;
+    std::vector<const char*> waiting_;
 };
 
 }  // namespace server

@@ -75,6 +75,8 @@ public:
 
     // One statement or a script of several; a single statement is prepared once and kept.
     void execute(const char* sql);
+    // execute(): the file is no round trip away, so nothing is gained by waiting.
+    void executeSoon(const char* sql) { execute(sql); }
     // The cached statement for this text, prepared on first use.
     Statement statement(const char* sql);
     // Outside any transaction, so the next borrower starts clean.

@@ -31,6 +31,7 @@ struct FakeConnection {
             throw server::StorageError("the disk is full");
         log->statements.emplace_back(sql);
     }
+    void executeSoon(const char* sql) { execute(sql); }
 };
 
 using Group = server::GroupCommit<FakeConnection>;

@@ -1,0 +1,68 @@
+// Commands that ride along with the next statement: they run first and in order, and a failure
+// among them is reported by that statement without leaving the connection unusable.
+#include <gtest/gtest.h>
+
+#include "backend/PostgresTestDatabase.hpp"
+#include "server/storage/PostgresConnection.hpp"
+#include "server/storage/StorageError.hpp"
+
+namespace backend_test {
+namespace {
+
+constexpr server::PostgresStatement kStatements[] = {
+    {"insert", "INSERT INTO items (name) VALUES ($1)"},
+    {"count", "SELECT COUNT(*) FROM items"},
+};
+
+class PostgresConnectionSoon : public testing::Test {
+protected:
+    void SetUp() override {
+        server::PostgresConnection(database_.url(), {}).execute("CREATE TABLE items (name TEXT PRIMARY KEY)");
+        connection_.emplace(database_.url(), kStatements);
+    }
+    std::int64_t count() { return connection_->run("count", {}).integer(0, 0); }
+
+    PostgresTestDatabase database_;
+    std::optional<server::PostgresConnection> connection_;
+};
+
+TEST_F(PostgresConnectionSoon, WaitingCommandsRunBeforeTheStatementThatCarriesThem) {
+    connection_->executeSoon("BEGIN");
+    connection_->executeSoon("SAVEPOINT one");
+    connection_->run("insert", {"egg"});
+    EXPECT_FALSE(connection_->usable()) << "inside the transaction the commands began";
+    connection_->executeSoon("ROLLBACK TO SAVEPOINT one");
+    EXPECT_EQ(count(), 0) << "the rollback went first";
+    connection_->run("insert", {"egg"});
+    connection_->executeSoon("RELEASE SAVEPOINT one");
+    connection_->execute("COMMIT");
+    EXPECT_TRUE(connection_->usable());
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(PostgresConnectionSoon, AFailedWaitingCommandFailsTheStatementAndLeavesTheConnectionUsable) {
+    connection_->executeSoon("RELEASE SAVEPOINT nothing_of_that_name");
+    EXPECT_THROW(connection_->run("insert", {"egg"}), server::StorageError);
+    EXPECT_TRUE(connection_->usable());
+    EXPECT_EQ(count(), 0) << "the statement after the failed command did not run";
+    connection_->run("insert", {"egg"});
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(PostgresConnectionSoon, AnExpectedRefusalOfTheCarryingStatementIsStillNothing) {
+    connection_->run("insert", {"egg"});
+    connection_->executeSoon("BEGIN");
+    connection_->executeSoon("SAVEPOINT one");
+    EXPECT_EQ(connection_->runUnless("23505", "insert", {"egg"}), std::nullopt);
+    connection_->execute("ROLLBACK TO SAVEPOINT one");
+    connection_->run("insert", {"chick"});
+    connection_->execute("COMMIT");
+    EXPECT_EQ(count(), 2);
+    connection_->executeSoon("BEGIN");
+    EXPECT_THROW(connection_->runUnless("40001", "insert", {"egg"}), server::StorageError) << "another refusal is an error";
+    connection_->execute("ROLLBACK");
+    EXPECT_TRUE(connection_->usable());
+}
+
+}  // namespace
+}  // namespace backend_test
