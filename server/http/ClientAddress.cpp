@@ -31,6 +31,7 @@ ClientAddress::ClientAddress(std::vector<std::string> trustedProxies) {
 }
 
 bool ClientAddress::isTrusted(const std::string& address) const {
+    if (trusted_.empty()) return false;  // the usual case, without parsing the address
     return std::find(trusted_.begin(), trusted_.end(), canonical(address)) != trusted_.end();
 }
 
@@ -38,7 +39,7 @@ std::string ClientAddress::of(const std::string& peer, std::string_view forwarde
     std::string client = canonical(peer);
     if (client.empty()) client = peer;
     // Walked from the nearest hop back: each trusted hop vouches for the one before it.
-    while (isTrusted(client) && !forwardedFor.empty()) {
+    while (!forwardedFor.empty() && isTrusted(client)) {
         const auto comma = forwardedFor.rfind(',');
         const std::string_view hop = trimmed(comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1));
         forwardedFor = comma == std::string_view::npos ? std::string_view() : forwardedFor.substr(0, comma);
