@@ -214,9 +214,10 @@ void ApiRouter::login(const ApiRequest& request, Completion<std::string> reply) 
     const json body = parseBody(request.body);
     LoginRequest login{stringField(body, "customId"), optionalFlag(body, "createAccount"), optionalFlag(body, "profile")};
     // Spreading the guesses of one account's id over many addresses is slowed down here.
-    if (!limits_.loginsPerAccount.allow(service_.digestsOf(login.customId).keyed))
+    IdDigests digests = service_.digestsOf(login.customId);
+    if (!limits_.loginsPerAccount.allow(digests.keyed))
         throw ServiceError(ErrorCode::TooManyRequests, "too many logins to this account; wait a moment and try again");
-    service_.loginAsync(login, chain<std::string, LoginReply>(std::move(reply), [](LoginReply answer) {
+    service_.loginAsync(login, std::move(digests), chain<std::string, LoginReply>(std::move(reply), [](LoginReply answer) {
                             json out = {{"sessionToken", answer.sessionToken}, {"newlyCreated", answer.newlyCreated}};
                             if (answer.displayName) out["displayName"] = *answer.displayName;
                             return encode(out);

@@ -44,12 +44,12 @@ IdDigests GameService::digestsOf(const std::string& customId) const {
 
 void GameService::checkReady() { storage_.ping(); }
 
-void GameService::loginAsync(const LoginRequest& request, Completion<LoginReply> done) {
+void GameService::loginAsync(const LoginRequest& request, IdDigests digests, Completion<LoginReply> done) {
     InputRules::checkCustomId(request.customId);
     std::string token = SecureRandom::hex(kTokenBytes);
     const std::int64_t now = unixNow();
     NewSession session{Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
-    storage_.logInAsync(digestsOf(request.customId), request.createAccount, std::move(session),
+    storage_.logInAsync(std::move(digests), request.createAccount, std::move(session),
                         chain<LoginReply, std::optional<PlayerLogin>>(
                             std::move(done), [this, token = std::move(token), wantProfile = request.wantProfile](
                                                  std::optional<PlayerLogin> player) {
@@ -63,7 +63,8 @@ void GameService::loginAsync(const LoginRequest& request, Completion<LoginReply>
 }
 
 LoginReply GameService::login(const LoginRequest& request) {
-    return awaitCompletion<LoginReply>([&](Completion<LoginReply> done) { loginAsync(request, std::move(done)); });
+    return awaitCompletion<LoginReply>(
+        [&](Completion<LoginReply> done) { loginAsync(request, digestsOf(request.customId), std::move(done)); });
 }
 
 void GameService::logoutAsync(const std::string& token, Completion<void> done) {

@@ -46,7 +46,8 @@ public:
 
     // Throws StorageError when the storage does not answer.
     void checkReady();
-    void loginAsync(const LoginRequest& request, Completion<LoginReply> done);
+    // digests: digestsOf(request.customId), which the caller may have needed already.
+    void loginAsync(const LoginRequest& request, IdDigests digests, Completion<LoginReply> done);
     LoginReply login(const LoginRequest& request);
     void logoutAsync(const std::string& token, Completion<void> done);
     void logout(const std::string& token);
