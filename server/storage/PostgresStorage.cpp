@@ -183,29 +183,13 @@ std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& co
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
-    if (const auto found = lookUp(id.keyed)) return PlayerLogin{*found, false};
-    std::optional<PlayerLogin> login;
-    writes_.run(std::hash<std::string>{}(id.keyed), [&](PostgresConnection& connection) {
-        login = resolvePlayer(connection, id, create);
-        return true;
-    });
-    return login;
+    return logins_.find(lookUp(id.keyed), id, create);
 }
 
 void PostgresStorage::logInAsync(IdDigests id, bool create, NewSession session,
                                  Completion<std::optional<PlayerLogin>> done) {
-    std::optional<PlayerLogin> known;
-    if (const auto found = lookUp(id.keyed)) known = PlayerLogin{*found, false};
-    const std::size_t key = std::hash<std::string>{}(id.keyed);
-    writes_.submitFor(
-        key, known,
-        [id = std::move(id), create, session = std::move(session)](PostgresConnection& connection,
-                                                                    std::optional<PlayerLogin>& login) {
-            if (!login) login = resolvePlayer(connection, id, create);
-            if (login) addSession(connection, login->id, session);
-            return true;
-        },
-        std::move(done));
+    const auto known = lookUp(id.keyed);
+    logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
 }
 
 std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {

@@ -4,6 +4,7 @@
 
 #include "server/storage/ConnectionPool.hpp"
 #include "server/storage/GroupCommit.hpp"
+#include "server/storage/PlayerLogins.hpp"
 #include "server/storage/PostgresConnection.hpp"
 #include "server/storage/Storage.hpp"
 
@@ -56,6 +57,7 @@ private:
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;  // readers
     GroupCommit<PostgresConnection> writes_;
+    PlayerLogins<PostgresConnection> logins_{writes_, resolvePlayer, addSession};
     std::atomic<unsigned> takes_{0};
 };
 

@@ -4,6 +4,7 @@
 
 #include "server/storage/ConnectionPool.hpp"
 #include "server/storage/GroupCommit.hpp"
+#include "server/storage/PlayerLogins.hpp"
 #include "server/storage/SqliteCheckpointer.hpp"
 #include "server/storage/SqliteConnection.hpp"
 #include "server/storage/Storage.hpp"
@@ -62,6 +63,7 @@ private:
     std::filesystem::path file_;
     ConnectionPool<SqliteConnection> pool_;  // readers
     GroupCommit<SqliteConnection> writes_;
+    PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, addSession};
     // Made once the file exists with its owner-only mode: its connection would create it.
     std::optional<SqliteCheckpointer> checkpoints_;
 };
