@@ -115,6 +115,8 @@ ApiResponse ApiRouter::refusal(ErrorCode code, const std::string& message) {
     return {httpStatus(code), encode({{"error", {{"code", wireName(code)}, {"message", message}}}})};
 }
 
+bool ApiRouter::mayBlock(const ApiRequest& request) { return request.path == "/v1/login" || request.path == "/v1/ready"; }
+
 std::string ApiRouter::allowedMethods(const std::string& path) {
     static const std::map<std::string, std::string, std::less<>> kRoutes = {
         {"*", "GET, HEAD, POST, OPTIONS"},           {"/v1/health", "GET, HEAD, OPTIONS"},
@@ -193,15 +195,17 @@ void ApiRouter::route(const ApiRequest& request, Completion<std::string> reply) 
         const UserData expected = body.contains("expected") ? userDataField(body, "expected") : UserData{};
         service_.writeUserDataAsync(token, userDataField(body, "data"), expected, empty(std::move(reply)));
     } else if (path == "/v1/user-data" && get) {
-        reply(nullptr, encode({{"data", service_.readUserData(token)}}));
+        service_.readUserDataAsync(token, chain<std::string, UserData>(std::move(reply), [](UserData data) {
+                                       return encode({{"data", std::move(data)}});
+                                   }));
     } else if (path == "/v1/statistics" && post) {
         const json body = parseBody(request.body);
         service_.updateStatisticAsync(token, stringField(body, "name"), int32Field(body, "value"), empty(std::move(reply)));
     } else if (path == "/v1/leaderboard" && get) {
         const auto statistic = request.query.find("statistic");
         if (statistic == request.query.end()) refuse("the query parameter \"statistic\" is missing");
-        reply(nullptr, leaderboardBody(service_.leaderboard(token, statistic->second, queryInt(request, "start", 0),
-                                                            queryInt(request, "max", 10))));
+        service_.leaderboardAsync(token, statistic->second, queryInt(request, "start", 0), queryInt(request, "max", 10),
+                                  chain<std::string, GameService::Leaderboard>(std::move(reply), leaderboardBody));
     } else {
         throw ServiceError(ErrorCode::UnknownOperation, "there is no " + request.method + " " + path);
     }

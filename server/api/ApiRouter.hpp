@@ -50,7 +50,8 @@ struct ApiResponse {
 // {"error": {"code", "message"}} with a matching status. Logins are rate-limited per client
 // address and per account, every other call with a token per session. One log line per
 // request: address, method, path, status, never a token or custom id. A write is answered
-// when it is durable, from the thread that made it so; nothing waits for it meanwhile.
+// when it is durable and a read when the storage answered, from the thread that saw it; nothing
+// waits for them meanwhile. Only a login and the readiness check wait on the calling thread.
 class ApiRouter {
 public:
     // The status of the answer, so the sink can choose the line's level, and the line.
@@ -60,13 +61,16 @@ public:
 
     using Respond = std::function<void(ApiResponse)>;
 
-    // Answers the request through respond: at once for a read or a refusal, after the commit for
-    // a write. The request need not outlive the call.
+    // Answers the request through respond: at once for a refusal, when the storage has answered
+    // for a read, after the commit for a write. The request need not outlive the call.
     void handle(const ApiRequest& request, Respond respond);
     // handle(), waiting for the answer.
     ApiResponse handle(const ApiRequest& request);
     // The body of a refusal made before the router saw the request (a body too large).
     static ApiResponse refusal(ErrorCode code, const std::string& message);
+    // Whether handle() may wait for the storage before it returns (a login, the readiness check),
+    // so that the request belongs on a thread that may block.
+    static bool mayBlock(const ApiRequest& request);
     // The methods a path answers to, as an Allow header lists them; empty for no route.
     static std::string allowedMethods(const std::string& path);
 

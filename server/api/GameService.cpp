@@ -28,6 +28,25 @@ T orUnauthorized(std::optional<T> found) {
     return std::move(*found);
 }
 
+// A write's outcome as what the player is told.
+Completion<WriteOutcome> toldAsRefusal(Completion<void> done) {
+    return chain<void, WriteOutcome>(std::move(done), [](WriteOutcome outcome) {
+        switch (outcome) {
+            case WriteOutcome::Written: return;
+            case WriteOutcome::TooManyKeys:
+                throw ServiceError(ErrorCode::InvalidRequest, "a player keeps at most " +
+                                                                  std::to_string(InputRules::kMaxKeysPerPlayer) +
+                                                                  " user-data keys");
+            case WriteOutcome::OperatorKeyChanged:
+                throw ServiceError(ErrorCode::Forbidden,
+                                   "the write changes a key only the operator may change; nothing was written");
+            case WriteOutcome::ExpectedValueChanged:
+                throw ServiceError(ErrorCode::Conflict,
+                                   "a value the write depends on has changed since it was read; nothing was written");
+        }
+    });
+}
+
 bool looksLikeToken(const std::string& token) {
     return token.size() == kTokenBytes * 2 &&
            std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -37,6 +56,16 @@ bool looksLikeToken(const std::string& token) {
 
 GameService::GameService(Storage& storage, ServiceRules rules, std::string idKey)
     : storage_(storage), rules_(std::move(rules)), idHash_(std::move(idKey)) {}
+
+template <class R, class Next>
+void GameService::asPlayer(const std::string& token, Completion<R> done, Next next) {
+    storage_.sessionPlayerAsync(sessionHash(token), unixNow(),
+                                andThen<R, std::optional<PlayerId>>(
+                                    std::move(done), [next = std::move(next)](std::optional<PlayerId> player,
+                                                                              const Completion<R>& done) mutable {
+                                        next(orUnauthorized(std::move(player)), done);
+                                    }));
+}
 
 IdDigests GameService::digestsOf(const std::string& customId) const {
     return {idHash_.hex(customId), Sha256::hex(customId)};
@@ -68,8 +97,9 @@ LoginReply GameService::login(const LoginRequest& request) {
 }
 
 void GameService::logoutAsync(const std::string& token, Completion<void> done) {
-    authenticate(token);
-    storage_.endSessionAsync(Sha256::hex(token), std::move(done));
+    asPlayer<void>(token, std::move(done), [this, hash = sessionHash(token)](PlayerId, const Completion<void>& done) {
+        storage_.endSessionAsync(hash, done);
+    });
 }
 
 void GameService::logout(const std::string& token) {
@@ -77,11 +107,13 @@ void GameService::logout(const std::string& token) {
 }
 
 void GameService::updateDisplayNameAsync(const std::string& token, const std::string& name, Completion<void> done) {
-    const PlayerId player = authenticate(token);
-    InputRules::checkDisplayName(name);
-    storage_.setDisplayNameAsync(player, name, chain<void, bool>(std::move(done), [](bool changed) {
-                                     if (!changed) throw ServiceError(ErrorCode::NameInUse, "the display name is already in use");
-                                 }));
+    asPlayer<void>(token, std::move(done), [this, name](PlayerId player, const Completion<void>& done) {
+        InputRules::checkDisplayName(name);
+        storage_.setDisplayNameAsync(player, name, chain<void, bool>(done, [](bool changed) {
+                                         if (!changed)
+                                             throw ServiceError(ErrorCode::NameInUse, "the display name is already in use");
+                                     }));
+    });
 }
 
 void GameService::updateDisplayName(const std::string& token, const std::string& name) {
@@ -90,27 +122,14 @@ void GameService::updateDisplayName(const std::string& token, const std::string&
 
 void GameService::writeUserDataAsync(const std::string& token, UserData entries, const UserData& expected,
                                      Completion<void> done) {
-    const PlayerId player = authenticate(token);
-    InputRules::checkUserDataWrite(entries);
-    if (!expected.empty()) InputRules::checkUserDataWrite(expected);
-    std::vector<WriteCondition> conditions = conditionsOf(entries, expected);
-    storage_.writeUserDataAsync(
-        player, std::move(entries), InputRules::kMaxKeysPerPlayer, std::move(conditions),
-        chain<void, WriteOutcome>(std::move(done), [](WriteOutcome outcome) {
-            switch (outcome) {
-                case WriteOutcome::Written: return;
-                case WriteOutcome::TooManyKeys:
-                    throw ServiceError(ErrorCode::InvalidRequest, "a player keeps at most " +
-                                                                      std::to_string(InputRules::kMaxKeysPerPlayer) +
-                                                                      " user-data keys");
-                case WriteOutcome::OperatorKeyChanged:
-                    throw ServiceError(ErrorCode::Forbidden,
-                                       "the write changes a key only the operator may change; nothing was written");
-                case WriteOutcome::ExpectedValueChanged:
-                    throw ServiceError(ErrorCode::Conflict,
-                                       "a value the write depends on has changed since it was read; nothing was written");
-            }
-        }));
+    asPlayer<void>(token, std::move(done), [this, entries = std::move(entries), expected](
+                                               PlayerId player, const Completion<void>& done) mutable {
+        InputRules::checkUserDataWrite(entries);
+        if (!expected.empty()) InputRules::checkUserDataWrite(expected);
+        std::vector<WriteCondition> conditions = conditionsOf(entries, expected);
+        storage_.writeUserDataAsync(player, std::move(entries), InputRules::kMaxKeysPerPlayer, std::move(conditions),
+                                    toldAsRefusal(done));
+    });
 }
 
 void GameService::writeUserData(const std::string& token, const UserData& entries, const UserData& expected) {
@@ -126,41 +145,62 @@ std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, c
     return conditions;
 }
 
+void GameService::readUserDataAsync(const std::string& token, Completion<UserData> done) {
+    storage_.sessionUserDataAsync(sessionHash(token), unixNow(),
+                                  chain<UserData, std::optional<UserData>>(std::move(done), orUnauthorized<UserData>));
+}
+
 UserData GameService::readUserData(const std::string& token) {
-    return orUnauthorized(storage_.sessionUserData(sessionHash(token), unixNow()));
+    return awaitCompletion<UserData>([&](Completion<UserData> done) { readUserDataAsync(token, std::move(done)); });
 }
 
 void GameService::updateStatisticAsync(const std::string& token, const std::string& name, std::int32_t value,
                                        Completion<void> done) {
-    const PlayerId player = authenticate(token);
-    InputRules::checkStatisticName(name);
-    if (!rules_.statistics.contains(name)) throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
-    if (value < rules_.minStatisticValue || value > rules_.maxStatisticValue)
-        throw ServiceError(ErrorCode::InvalidRequest, "a value of this statistic lies between " +
-                                                          std::to_string(rules_.minStatisticValue) + " and " +
-                                                          std::to_string(rules_.maxStatisticValue));
-    storage_.setStatisticAsync(player, name, value, std::move(done));
+    asPlayer<void>(token, std::move(done), [this, name, value](PlayerId player, const Completion<void>& done) {
+        InputRules::checkStatisticName(name);
+        if (!rules_.statistics.contains(name))
+            throw ServiceError(ErrorCode::InvalidRequest, "there is no statistic of this name");
+        if (value < rules_.minStatisticValue || value > rules_.maxStatisticValue)
+            throw ServiceError(ErrorCode::InvalidRequest, "a value of this statistic lies between " +
+                                                              std::to_string(rules_.minStatisticValue) + " and " +
+                                                              std::to_string(rules_.maxStatisticValue));
+        storage_.setStatisticAsync(player, name, value, done);
+    });
 }
 
 void GameService::updateStatistic(const std::string& token, const std::string& name, std::int32_t value) {
     awaitCompletion<void>([&](Completion<void> done) { updateStatisticAsync(token, name, value, std::move(done)); });
 }
 
-std::vector<LeaderboardEntry> GameService::leaderboard(const std::string& token, const std::string& statistic,
-                                                       int start, int maxEntries) {
+void GameService::leaderboardAsync(const std::string& token, const std::string& statistic, int start,
+                                   int maxEntries, Completion<Leaderboard> done) {
     try {
         checkLeaderboardRead(statistic, start, maxEntries);
     } catch (const ServiceError&) {
         // Someone without a session is told that first, and learns nothing of the boards.
-        authenticate(token);
-        throw;
+        asPlayer<Leaderboard>(token, std::move(done),
+                              [refusal = std::current_exception()](PlayerId, const Completion<Leaderboard>&) {
+                                  std::rethrow_exception(refusal);
+                              });
+        return;
     }
-    const auto rows = orUnauthorized(storage_.sessionLeaderboard(sessionHash(token), unixNow(), statistic, start, maxEntries));
-    std::vector<LeaderboardEntry> entries;
-    entries.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        entries.push_back({start + static_cast<int>(i), rows[i].displayName, rows[i].value});
-    return entries;
+    storage_.sessionLeaderboardAsync(
+        sessionHash(token), unixNow(), statistic, start, maxEntries,
+        chain<Leaderboard, std::optional<Storage::Board>>(std::move(done), [start](std::optional<Storage::Board> found) {
+            const Storage::Board rows = orUnauthorized(std::move(found));
+            Leaderboard entries;
+            entries.reserve(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                entries.push_back({start + static_cast<int>(i), rows[i].displayName, rows[i].value});
+            return entries;
+        }));
+}
+
+GameService::Leaderboard GameService::leaderboard(const std::string& token, const std::string& statistic, int start,
+                                                  int maxEntries) {
+    return awaitCompletion<Leaderboard>([&](Completion<Leaderboard> done) {
+        leaderboardAsync(token, statistic, start, maxEntries, std::move(done));
+    });
 }
 
 void GameService::checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const {
@@ -176,10 +216,6 @@ std::string GameService::sessionHash(const std::string& token) {
     if (token.empty()) throw ServiceError(ErrorCode::Unauthorized, "this call needs the session token of a login");
     if (!looksLikeToken(token)) throw unknownSession();
     return Sha256::hex(token);
-}
-
-PlayerId GameService::authenticate(const std::string& token) {
-    return orUnauthorized(storage_.sessionPlayer(sessionHash(token), unixNow()));
 }
 
 }  // namespace server

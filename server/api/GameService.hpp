@@ -31,9 +31,10 @@ struct LeaderboardEntry {
 // The backend's operations, whatever carries them (HTTP in the server, a direct call in the
 // game's embedded backend). Every input is checked here, so both paths refuse the same things.
 // Login hands out a session token; the other calls need it. Refusals throw ServiceError,
-// storage failures StorageError. Safe from many threads when the storage is. The calls that
-// write come twice, like the storage's: ...Async checks the input, queues the write and reports
-// to its Completion when the write is durable (or refused, or failed); the plain form waits.
+// storage failures StorageError. Safe from many threads when the storage is. The calls come
+// twice, like the storage's: ...Async checks the input, queues the work and reports to its
+// Completion when a write is durable or a read is answered (or refused, or failed), perhaps
+// from another thread; the plain form waits.
 class GameService {
 public:
     static constexpr std::int64_t kSessionSeconds = 24 * 60 * 60;
@@ -57,18 +58,23 @@ public:
     // key holds "0"): a value someone else may change between the player's read and this write.
     void writeUserDataAsync(const std::string& token, UserData entries, const UserData& expected, Completion<void> done);
     void writeUserData(const std::string& token, const UserData& entries, const UserData& expected = {});
+    void readUserDataAsync(const std::string& token, Completion<UserData> done);
     UserData readUserData(const std::string& token);
     void updateStatisticAsync(const std::string& token, const std::string& name, std::int32_t value,
                               Completion<void> done);
     void updateStatistic(const std::string& token, const std::string& name, std::int32_t value);
-    std::vector<LeaderboardEntry> leaderboard(const std::string& token, const std::string& statistic, int start,
-                                              int maxEntries);
+    using Leaderboard = std::vector<LeaderboardEntry>;
+    void leaderboardAsync(const std::string& token, const std::string& statistic, int start, int maxEntries,
+                          Completion<Leaderboard> done);
+    Leaderboard leaderboard(const std::string& token, const std::string& statistic, int start, int maxEntries);
 
 private:
     void checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const;
     // The digest a session is kept by; refused when there is no token or it cannot be one.
     static std::string sessionHash(const std::string& token);
-    PlayerId authenticate(const std::string& token);
+    // next(player, done) once the session's player is found; a refusal or failure goes to done.
+    template <class R, class Next>
+    void asPlayer(const std::string& token, Completion<R> done, Next next);
     // What the write depends on: the operator keys it may send only as they stand, then the
     // values the player expects.
     std::vector<WriteCondition> conditionsOf(const UserData& entries, const UserData& expected) const;

@@ -148,7 +148,8 @@ void HttpConnection::handle() {
         // At once when already on this connection's event thread (an answer made there).
         boost::asio::dispatch(executor, [self, response = std::move(response)]() mutable { self->answer(std::move(response)); });
     };
-    if (server_.settings().handleOnEventThreads) return server_.router().handle(api, std::move(respond));
+    if (server_.settings().handleOnEventThreads || !ApiRouter::mayBlock(api))
+        return server_.router().handle(api, std::move(respond));
     boost::asio::post(server_.workers(), [self = shared_from_this(), api = std::move(api), respond = std::move(respond)] {
         self->server_.router().handle(api, respond);
     });
@@ -185,13 +186,11 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
 
 ApiRequest HttpConnection::toApiRequest(Request& request) const {
     ApiRequest api;
-    const auto target = RequestTarget::parse(std::string_view(request.target().data(), request.target().size()));
-    if (target) {
-        api.path = target->path;
-        api.query = target->query;
-    } else {
-        api.path = "?";  // an unreadable target reaches no route
-    }
+    auto target = RequestTarget::parse(std::string_view(request.target().data(), request.target().size()));
+    // An unreadable target reaches no route.
+    if (!target) target = RequestTarget{"?", {}};
+    api.path = std::move(target->path);
+    api.query = std::move(target->query);
     // HEAD is answered as GET would be, without the body.
     api.method = request.method() == http::verb::head ? "GET" : std::string(request.method_string());
     api.authorization = std::string(request[http::field::authorization]);

@@ -12,10 +12,10 @@ struct HttpSettings {
     int port = 8080;
     int backlog = 4096;  // the kernel caps it at net.core.somaxconn
     std::size_t ioThreads = 2;
-    // Requests handled on the event threads, up to the answer of a read or the queueing of a
-    // write (whose answer comes back once it is durable): right when a read takes microseconds
-    // (SQLite in this process), wrong when every read waits for a database server. Otherwise
-    // the worker threads do that part; none of them waits for a write to reach the disk.
+    // Every request handled on the event threads, up to the answer of a read or the queueing of
+    // a write (whose answer comes back once it is durable): right when a read takes microseconds
+    // (SQLite in this process). Otherwise the worker threads take the requests that may wait for
+    // the database (ApiRouter::mayBlock), and the event threads only queue the others.
     bool handleOnEventThreads = true;
     std::size_t workerThreads = 64;
     std::size_t maxConnections = 20'000;

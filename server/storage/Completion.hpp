@@ -68,6 +68,21 @@ Completion<T> chain(Completion<R> done, Then then) {
     }
 }
 
+// A completion for a step after which next(result, done) starts the next step, which reports
+// to done itself; a failure of the step goes to done, as does what next throws before it hands
+// done on (it must not throw after).
+template <class R, class T, class Next>
+Completion<T> andThen(Completion<R> done, Next next) {
+    return [done = std::move(done), next = std::move(next)](std::exception_ptr failure, T value) mutable {
+        if (failure) return fail<R>(done, failure);
+        try {
+            next(std::move(value), done);
+        } catch (...) {
+            fail<R>(done, std::current_exception());
+        }
+    };
+}
+
 // Starts an operation that reports through a Completion and waits for it, for callers that may
 // block: its result, or its failure thrown here. What start() throws itself comes out too.
 template <class T, class Start>

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "server/storage/StorageError.hpp"
@@ -117,16 +118,79 @@ std::optional<PostgresConnection::Result> PostgresConnection::runUnless(const ch
     fail(std::string("statement ") + statement + " failed", result);
 }
 
+std::vector<PostgresConnection::Outcome> PostgresConnection::runTogether(std::span<const Call> calls) {
+    std::vector<Outcome> outcomes(calls.size());
+    std::vector<std::size_t> pending(calls.size());
+    std::iota(pending.begin(), pending.end(), std::size_t{0});
+    // The first call of a pipeline is never left behind, so every round answers at least one.
+    while (!pending.empty()) pending = runPipeline(calls, pending, outcomes);
+    return outcomes;
+}
+
+std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> calls,
+                                                         const std::vector<std::size_t>& indexes,
+                                                         std::vector<Outcome>& outcomes) {
+    pg_conn* c = connection_.get();
+    const auto failRest = [&](std::size_t from, const std::exception_ptr& error) {
+        for (std::size_t k = from; k < indexes.size(); ++k) outcomes[indexes[k]].failure = error;
+        return std::vector<std::size_t>{};
+    };
+    if (PQenterPipelineMode(c) != 1) return failRest(0, failure("cannot send several statements at once", nullptr));
+    bool sent = true;
+    std::vector<const char*> values;
+    for (const std::size_t i : indexes) {
+        values.clear();
+        for (const auto& p : calls[i].parameters) values.push_back(p.c_str());
+        sent = sent && PQsendQueryPrepared(c, calls[i].statement, static_cast<int>(values.size()), values.data(),
+                                           nullptr, nullptr, 0) == 1;
+    }
+    // One sync for all: a failed call leaves the ones after it unanswered ("aborted").
+    sent = sent && PQpipelineSync(c) == 1;
+    if (!sent) return failRest(0, failure("cannot send statements", nullptr));
+    std::vector<std::size_t> again;
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        pg_result* result = PQgetResult(c);
+        if (!result) return failRest(k, failure("the answers to a pipeline were lost", nullptr));
+        Outcome& outcome = outcomes[indexes[k]];
+        const auto status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_ABORTED) {
+            PQclear(result);
+            again.push_back(indexes[k]);
+        } else if (succeeded(result)) {
+            outcome.result = Result(result);
+        } else {
+            outcome.failure = failure(std::string("statement ") + calls[indexes[k]].statement + " failed", result);
+        }
+        // Each answer ends with a null.
+        while ((result = PQgetResult(c)) != nullptr) PQclear(result);
+    }
+    pg_result* sync = PQgetResult(c);
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || PQexitPipelineMode(c) != 1) {
+        // Answered, but the connection is out of step: the calls left behind fail with it.
+        const auto lost = failure("a pipeline did not end", nullptr);
+        for (const std::size_t i : again) outcomes[i].failure = lost;
+        return {};
+    }
+    return again;
+}
+
 bool PostgresConnection::usable() const {
-    return PQstatus(connection_.get()) == CONNECTION_OK && PQtransactionStatus(connection_.get()) == PQTRANS_IDLE;
+    return PQstatus(connection_.get()) == CONNECTION_OK && PQtransactionStatus(connection_.get()) == PQTRANS_IDLE &&
+           PQpipelineStatus(connection_.get()) == PQ_PIPELINE_OFF;
 }
 
 void PostgresConnection::fail(const std::string& what, pg_result* result) const {
+    std::rethrow_exception(failure(what, result));
+}
+
+std::exception_ptr PostgresConnection::failure(const std::string& what, pg_result* result) const {
     std::string detail = result ? PQresultErrorMessage(result) : "";
     if (detail.empty()) detail = PQerrorMessage(connection_.get());
     PQclear(result);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
-    throw StorageError("PostgreSQL: " + what + ": " + detail);
+    return std::make_exception_ptr(StorageError("PostgreSQL: " + what + ": " + detail));
 }
 
 PostgresConnection::Result::Result(pg_result* result) : result_(result) {}

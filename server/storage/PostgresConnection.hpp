@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,6 +24,7 @@ class PostgresConnection {
 public:
     class Result {
     public:
+        Result() = default;  // no rows
         explicit Result(pg_result* result);
         int rows() const;
         std::string text(int row, int column) const;
@@ -34,6 +36,17 @@ public:
             void operator()(pg_result* result) const;
         };
         std::unique_ptr<pg_result, Clear> result_;
+    };
+
+    // A prepared statement with its parameters, for runTogether().
+    struct Call {
+        const char* statement;
+        std::vector<std::string> parameters;
+    };
+    // What one call of runTogether() came to: its result, or its failure.
+    struct Outcome {
+        Result result;
+        std::exception_ptr failure;
     };
 
     PostgresConnection(const std::string& uri, std::span<const PostgresStatement> statements);
@@ -50,6 +63,11 @@ public:
     // run(), but nothing instead of an error when the server answers with this SQLSTATE.
     std::optional<Result> runUnless(const char* sqlState, const char* statement,
                                     const std::vector<std::string>& parameters);
+    // Every call in one pipeline, so that they share a round trip; each has its own outcome, and
+    // a failed call fails no other (the ones after it are sent again). For reads only: calls sent
+    // together share an implicit transaction, so a failure would undo what the calls before it
+    // wrote. Does not throw; a lost connection fails the calls not yet answered.
+    std::vector<Outcome> runTogether(std::span<const Call> calls);
     // Connected and outside any transaction, so the next borrower starts clean.
     bool usable() const;
 
@@ -58,6 +76,11 @@ private:
         void operator()(pg_conn* connection) const;
     };
     [[noreturn]] void fail(const std::string& what, pg_result* result) const;
+    // The error fail() throws; clears result.
+    std::exception_ptr failure(const std::string& what, pg_result* result) const;
+    // One pipeline of the calls at `indexes`: those left behind a failed call, to send again.
+    std::vector<std::size_t> runPipeline(std::span<const Call> calls, const std::vector<std::size_t>& indexes,
+                                         std::vector<Outcome>& outcomes);
     // Sends the commands waiting for a ride and then `send`s statement in one pipeline; the
     // statement's result, once every command before it succeeded.
     template <class Send>

@@ -139,7 +139,8 @@ PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::
               return connection;
           },
           connections),
-      writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN") {
+      writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN"),
+      sessionReads_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections) {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
 }
@@ -328,34 +329,43 @@ void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> do
         std::move(done));
 }
 
-std::optional<UserData> PostgresStorage::sessionUserData(const std::string& tokenHash, std::int64_t now) {
-    auto connection = pool_.acquire();
-    const auto result = connection->run("session_user_data", {tokenHash, std::to_string(now)});
-    if (result.rows() == 0) return std::nullopt;
-    UserData data;
-    for (int row = 0; row < result.rows(); ++row)
-        if (!result.isNull(row, 0)) data.emplace(result.text(row, 0), result.text(row, 1));
-    return data;
+void PostgresStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t now,
+                                           Completion<std::optional<UserData>> done) {
+    sessionReads_.submit("session_user_data", {std::move(tokenHash), std::to_string(now)},
+                         chain<std::optional<UserData>, PostgresConnection::Result>(
+                             std::move(done), [](PostgresConnection::Result result) -> std::optional<UserData> {
+                                 if (result.rows() == 0) return std::nullopt;
+                                 UserData data;
+                                 for (int row = 0; row < result.rows(); ++row)
+                                     if (!result.isNull(row, 0)) data.emplace(result.text(row, 0), result.text(row, 1));
+                                 return data;
+                             }));
 }
 
-std::optional<std::vector<RankedScore>> PostgresStorage::sessionLeaderboard(const std::string& tokenHash,
-                                                                            std::int64_t now, const std::string& name,
-                                                                            int start, int count) {
-    auto connection = pool_.acquire();
-    const auto result = connection->run("session_leaderboard", {tokenHash, std::to_string(now), name,
-                                                                std::to_string(count), std::to_string(start)});
-    if (result.rows() == 0) return std::nullopt;
-    std::vector<RankedScore> rows;
-    for (int row = 0; row < result.rows(); ++row)
-        if (!result.isNull(row, 1)) rows.push_back({result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1))});
-    return rows;
+void PostgresStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start,
+                                              int count, Completion<std::optional<Board>> done) {
+    sessionReads_.submit(
+        "session_leaderboard",
+        {std::move(tokenHash), std::to_string(now), std::move(name), std::to_string(count), std::to_string(start)},
+        chain<std::optional<Board>, PostgresConnection::Result>(
+            std::move(done), [](PostgresConnection::Result result) -> std::optional<Board> {
+                if (result.rows() == 0) return std::nullopt;
+                Board rows;
+                for (int row = 0; row < result.rows(); ++row)
+                    if (!result.isNull(row, 1))
+                        rows.push_back({result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1))});
+                return rows;
+            }));
 }
 
-std::optional<PlayerId> PostgresStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {
-    auto connection = pool_.acquire();
-    const auto result = connection->run("session_player", {tokenHash, std::to_string(now)});
-    if (result.rows() == 0) return std::nullopt;
-    return result.integer(0, 0);
+void PostgresStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
+                                         Completion<std::optional<PlayerId>> done) {
+    sessionReads_.submit("session_player", {std::move(tokenHash), std::to_string(now)},
+                         chain<std::optional<PlayerId>, PostgresConnection::Result>(
+                             std::move(done), [](PostgresConnection::Result result) -> std::optional<PlayerId> {
+                                 if (result.rows() == 0) return std::nullopt;
+                                 return result.integer(0, 0);
+                             }));
 }
 
 }  // namespace server

@@ -6,12 +6,14 @@
 #include "server/storage/GroupCommit.hpp"
 #include "server/storage/PlayerLogins.hpp"
 #include "server/storage/PostgresConnection.hpp"
+#include "server/storage/PostgresReadLanes.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace server {
 
 // Storage in PostgreSQL, for many server processes sharing one database. Reads are single
-// statements on pooled connections. Writes go to lanes by player, each lane committing the writes
+// statements: a request's reads of its session go to lanes that send the reads waiting at that
+// moment together, the rest (logins, operators) run on pooled connections. Writes go to lanes by player, each lane committing the writes
 // waiting in it as one transaction; writers of the same player in other processes are ordered by
 // a row lock on that player.
 class PostgresStorage : public Storage, public RateBuckets {
@@ -40,10 +42,10 @@ public:
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
     void logInAsync(IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
-    std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
-    std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) override;
-    std::optional<std::vector<RankedScore>> sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
-                                                               const std::string& name, int start, int count) override;
+    void sessionPlayerAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<PlayerId>> done) override;
+    void sessionUserDataAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<UserData>> done) override;
+    void sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start, int count,
+                                 Completion<std::optional<Board>> done) override;
     void endSessionAsync(std::string tokenHash, Completion<void> done) override;
 
 private:
@@ -58,6 +60,8 @@ private:
     ConnectionPool<PostgresConnection> pool_;  // readers
     GroupCommit<PostgresConnection> writes_;
     PlayerLogins<PostgresConnection> logins_{writes_, resolvePlayer, addSession};
+    // Last, so that it stops first: what it answers may queue writes.
+    PostgresReadLanes sessionReads_;
     std::atomic<unsigned> takes_{0};
 };
 

@@ -333,9 +333,13 @@ void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done
         std::move(done));
 }
 
-std::optional<PlayerId> SqliteStorage::sessionPlayer(const std::string& tokenHash, std::int64_t now) {
-    auto connection = pool_.acquire();
-    return livePlayer(*connection, tokenHash, now);
+// Reads of this machine's file are quick: each session read is answered before it returns.
+void SqliteStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
+                                       Completion<std::optional<PlayerId>> done) {
+    finish<std::optional<PlayerId>>(done, [&] {
+        auto connection = pool_.acquire();
+        return livePlayer(*connection, tokenHash, now);
+    });
 }
 
 std::optional<PlayerId> SqliteStorage::livePlayer(SqliteConnection& connection, const std::string& tokenHash,
@@ -358,14 +362,17 @@ auto SqliteStorage::asSession(const std::string& tokenHash, std::int64_t now, Re
     return read(*connection, *player);
 }
 
-std::optional<UserData> SqliteStorage::sessionUserData(const std::string& tokenHash, std::int64_t now) {
-    return asSession(tokenHash, now, userDataOf);
+void SqliteStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t now,
+                                         Completion<std::optional<UserData>> done) {
+    finish<std::optional<UserData>>(done, [&] { return asSession(tokenHash, now, userDataOf); });
 }
 
-std::optional<std::vector<RankedScore>> SqliteStorage::sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
-                                                                          const std::string& name, int start, int count) {
-    return asSession(tokenHash, now, [&](SqliteConnection& connection, PlayerId) {
-        return rankedRows(connection, name, start, count);
+void SqliteStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start,
+                                            int count, Completion<std::optional<Board>> done) {
+    finish<std::optional<Board>>(done, [&] {
+        return asSession(tokenHash, now, [&](SqliteConnection& connection, PlayerId) {
+            return rankedRows(connection, name, start, count);
+        });
     });
 }
 

@@ -39,10 +39,10 @@ public:
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
     void logInAsync(IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
-    std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) override;
-    std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) override;
-    std::optional<std::vector<RankedScore>> sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
-                                                               const std::string& name, int start, int count) override;
+    void sessionPlayerAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<PlayerId>> done) override;
+    void sessionUserDataAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<UserData>> done) override;
+    void sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start, int count,
+                                 Completion<std::optional<Board>> done) override;
     void endSessionAsync(std::string tokenHash, Completion<void> done) override;
 
 private:

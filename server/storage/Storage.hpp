@@ -132,12 +132,32 @@ public:
         return awaitCompletion<std::optional<PlayerLogin>>(
             [&](Completion<std::optional<PlayerLogin>> done) { logInAsync(id, create, session, std::move(done)); });
     }
-    virtual std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) = 0;
+    // The reads of a session come twice as well: where the database is a round trip away the
+    // ...Async form reports later from another thread, so that no request thread waits for it.
+    // The player of a live session; nothing when it is unknown or has expired.
+    virtual void sessionPlayerAsync(std::string tokenHash, std::int64_t now,
+                                    Completion<std::optional<PlayerId>> done) = 0;
+    std::optional<PlayerId> sessionPlayer(const std::string& tokenHash, std::int64_t now) {
+        return awaitCompletion<std::optional<PlayerId>>(
+            [&](Completion<std::optional<PlayerId>> done) { sessionPlayerAsync(tokenHash, now, std::move(done)); });
+    }
     // readUserData() and leaderboard() for the player of a live session, found in the same read
     // (one round trip, one snapshot); nothing when the session is unknown or has expired.
-    virtual std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) = 0;
-    virtual std::optional<std::vector<RankedScore>> sessionLeaderboard(const std::string& tokenHash, std::int64_t now,
-                                                                       const std::string& name, int start, int count) = 0;
+    virtual void sessionUserDataAsync(std::string tokenHash, std::int64_t now,
+                                      Completion<std::optional<UserData>> done) = 0;
+    std::optional<UserData> sessionUserData(const std::string& tokenHash, std::int64_t now) {
+        return awaitCompletion<std::optional<UserData>>(
+            [&](Completion<std::optional<UserData>> done) { sessionUserDataAsync(tokenHash, now, std::move(done)); });
+    }
+    using Board = std::vector<RankedScore>;
+    virtual void sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start, int count,
+                                         Completion<std::optional<Board>> done) = 0;
+    std::optional<Board> sessionLeaderboard(const std::string& tokenHash, std::int64_t now, const std::string& name,
+                                            int start, int count) {
+        return awaitCompletion<std::optional<Board>>([&](Completion<std::optional<Board>> done) {
+            sessionLeaderboardAsync(tokenHash, now, name, start, count, std::move(done));
+        });
+    }
     virtual void endSessionAsync(std::string tokenHash, Completion<void> done) = 0;
     void endSession(const std::string& tokenHash) {
         awaitCompletion<void>([&](Completion<void> done) { endSessionAsync(tokenHash, std::move(done)); });

@@ -1,0 +1,139 @@
+// Reads sent together in one pipeline: every read gets its own answer or its own failure, from
+// however many threads they come, and a lost connection costs only the reads that were on it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "backend/PostgresTestDatabase.hpp"
+#include "server/storage/PostgresConnection.hpp"
+#include "server/storage/PostgresReadLanes.hpp"
+#include "server/storage/StorageError.hpp"
+
+namespace backend_test {
+namespace {
+
+using server::PostgresConnection;
+
+constexpr server::PostgresStatement kStatements[] = {
+    {"tenth_of", "SELECT 10 / $1::int"},
+    {"backend", "SELECT pg_backend_pid()"},
+};
+
+// Ends every other connection to the test's database, as a restarted server would.
+void dropOtherConnections(const std::string& url) {
+    PostgresConnection(url, {}).execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+        " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+}
+
+TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
+    PostgresTestDatabase database;
+    PostgresConnection connection(database.url(), kStatements);
+    struct Case {
+        std::vector<std::string> divisors;
+        std::vector<const char*> expected;  // nullptr: that call fails
+    };
+    const Case cases[] = {
+        {{"2", "5", "1"}, {"5", "2", "10"}},
+        {{"2", "0", "5"}, {"5", nullptr, "2"}},               // the call after a failure is sent again
+        {{"0", "x", "0", "1"}, {nullptr, nullptr, nullptr, "10"}},  // failures one after the other
+        {{"3"}, {"3"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<PostgresConnection::Call> calls;
+        for (const auto& divisor : c.divisors) calls.push_back({"tenth_of", {divisor}});
+        const auto outcomes = connection.runTogether(calls);
+        ASSERT_EQ(outcomes.size(), calls.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "call " << i << " of " << c.divisors.size());
+            if (c.expected[i]) {
+                ASSERT_FALSE(outcomes[i].failure);
+                EXPECT_EQ(outcomes[i].result.text(0, 0), c.expected[i]);
+            } else {
+                EXPECT_THROW(std::rethrow_exception(outcomes[i].failure), server::StorageError);
+            }
+        }
+        EXPECT_TRUE(connection.usable()) << "out of the pipeline and of any transaction";
+    }
+    EXPECT_EQ(connection.run("tenth_of", {"10"}).text(0, 0), "1");
+}
+
+TEST(PostgresPipeline, ALostConnectionFailsEveryCallAndIsNotUsable) {
+    PostgresTestDatabase database;
+    PostgresConnection connection(database.url(), kStatements);
+    dropOtherConnections(database.url());
+    const std::vector<PostgresConnection::Call> calls = {{"tenth_of", {"1"}}, {"tenth_of", {"2"}}};
+    const auto outcomes = connection.runTogether(calls);
+    for (const auto& outcome : outcomes) EXPECT_THROW(std::rethrow_exception(outcome.failure), server::StorageError);
+    EXPECT_FALSE(connection.usable());
+}
+
+class PostgresReadLanesTest : public testing::Test {
+protected:
+    // Submits tenth_of(divisor) and hands back its answer, "failed" for a failure.
+    std::future<std::string> tenthOf(server::PostgresReadLanes& lanes, const std::string& divisor) {
+        auto answer = std::make_shared<std::promise<std::string>>();
+        auto future = answer->get_future();
+        lanes.submit("tenth_of", {divisor}, [answer](std::exception_ptr failure, PostgresConnection::Result result) {
+            answer->set_value(failure ? "failed" : result.text(0, 0));
+        });
+        return future;
+    }
+    server::PostgresReadLanes::Factory factory() {
+        return [this] {
+            ++opened_;
+            return std::make_unique<PostgresConnection>(database_.url(), kStatements);
+        };
+    }
+
+    PostgresTestDatabase database_;
+    std::atomic<int> opened_{0};
+};
+
+TEST_F(PostgresReadLanesTest, ReadsFromManyThreadsEachGetTheirOwnAnswer) {
+    server::PostgresReadLanes lanes(factory(), 3);
+    constexpr int kThreads = 8, kReads = 300;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<std::pair<int, std::future<std::string>>> answers;
+            for (int i = 0; i < kReads; ++i) {
+                const int divisor = (t * kReads + i) % 7;  // 0 now and then: that read alone fails
+                answers.emplace_back(divisor, tenthOf(lanes, std::to_string(divisor)));
+            }
+            for (auto& [divisor, answer] : answers)
+                if (answer.get() != (divisor == 0 ? "failed" : std::to_string(10 / divisor))) ++wrong;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_LE(opened_.load(), 3) << "a lane keeps its connection";
+}
+
+TEST_F(PostgresReadLanesTest, StoppingAnswersEveryReadStillQueued) {
+    std::vector<std::future<std::string>> answers;
+    {
+        server::PostgresReadLanes lanes(factory(), 2);
+        for (int i = 1; i <= 200; ++i) answers.push_back(tenthOf(lanes, std::to_string(i % 10 + 1)));
+    }
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        ASSERT_EQ(answers[i].wait_for(std::chrono::seconds(0)), std::future_status::ready) << "read " << i;
+        EXPECT_EQ(answers[i].get(), std::to_string(10 / ((i + 1) % 10 + 1)));
+    }
+}
+
+TEST_F(PostgresReadLanesTest, ALaneConnectsAgainAfterItsConnectionWasLost) {
+    server::PostgresReadLanes lanes(factory(), 1);
+    ASSERT_EQ(tenthOf(lanes, "2").get(), "5");
+    dropOtherConnections(database_.url());
+    EXPECT_EQ(tenthOf(lanes, "2").get(), "failed") << "the read on the lost connection";
+    EXPECT_EQ(tenthOf(lanes, "5").get(), "2") << "the next read, on a new connection";
+    EXPECT_EQ(opened_.load(), 2);
+}
+
+}  // namespace
+}  // namespace backend_test
