@@ -134,13 +134,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", options.db, "SQLite file path, or postgresql://… for PostgreSQL")->capture_default_str();
-    app.add_option("--threads", http.workerThreads, "worker threads handling requests while they wait for a database server (PostgreSQL)")
+    app.add_option("--threads", http.workerThreads, "worker threads handling the requests that wait for a database server (PostgreSQL logins)")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they handle the requests themselves)")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
-    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most")
+    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most (PostgreSQL: a quarter as many more pipeline the sessions' reads)")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
     app.add_option("--db-write-lanes", options.dbWriteLanes,

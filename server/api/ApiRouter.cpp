@@ -1,5 +1,7 @@
 #include "server/api/ApiRouter.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/json/BoundedJson.hpp"
@@ -17,6 +19,21 @@ using nlohmann::json;
 
 std::string encode(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// A string as encode() writes it: plain ASCII as it stands between quotes (most names, and no
+// name at all), anything else through the JSON library.
+void appendJsonString(std::string& out, const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += encode(text);
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
 // The hottest answer of all, written straight out: building it as JSON values first cost more
 // than reading the rows. The same text encode() makes of it.
 std::string leaderboardBody(const std::vector<LeaderboardEntry>& entries) {
@@ -24,7 +41,7 @@ std::string leaderboardBody(const std::vector<LeaderboardEntry>& entries) {
     for (const auto& entry : entries) {
         if (&entry != &entries.front()) body += ',';
         body += R"({"displayName":)";
-        body += encode(entry.displayName);
+        appendJsonString(body, entry.displayName);
         body += R"(,"position":)";
         body += std::to_string(entry.position);
         body += R"(,"value":)";

@@ -140,7 +140,8 @@ PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::
           },
           connections),
       writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN"),
-      sessionReads_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, connections) {
+      // Pipelined, a few connections carry what many would one read at a time.
+      sessionReads_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, (connections + 3) / 4) {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
 }

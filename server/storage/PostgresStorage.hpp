@@ -19,7 +19,8 @@ namespace server {
 class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
-    // connections serve reads; each of writeLanes has one more, for its batches of writes.
+    // connections serve reads, and a quarter as many more carry the sessions' reads in pipelines;
+    // each of writeLanes has one more, for its batches of writes.
     PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes);
 
     void ping() override;

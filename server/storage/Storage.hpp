@@ -75,8 +75,9 @@ public:
     virtual ~Storage() = default;
 
     // "postgresql://…" or "postgres://…" opens PostgreSQL; anything else is a SQLite file path.
-    // connections read; on PostgreSQL, writeLanes more connections commit the writes, each lane's
-    // waiting writes in one transaction (a SQLite file has one writer).
+    // connections read; on PostgreSQL, a quarter as many more send the sessions' reads in
+    // pipelines, and writeLanes more commit the writes, each lane's waiting writes in one
+    // transaction (a SQLite file has one writer).
     static std::unique_ptr<Storage> open(const std::string& location, std::size_t connections = 8,
                                          std::size_t writeLanes = 16);
 
