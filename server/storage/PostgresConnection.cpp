@@ -16,6 +16,23 @@ bool succeeded(const PGresult* result) {
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
+std::vector<const char*> valuesOf(const PostgresConnection::Call& call) {
+    std::vector<const char*> values;
+    values.reserve(call.parameters.size());
+    for (const auto& p : call.parameters) values.push_back(p.c_str());
+    return values;
+}
+
+int sendPrepared(pg_conn* c, const PostgresConnection::Call& call) {
+    const auto values = valuesOf(call);
+    return PQsendQueryPrepared(c, call.statement, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+}
+
+PGresult* execPrepared(pg_conn* c, const PostgresConnection::Call& call) {
+    const auto values = valuesOf(call);
+    return PQexecPrepared(c, call.statement, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 void PostgresConnection::Finish::operator()(pg_conn* connection) const { PQfinish(connection); }
@@ -39,12 +56,13 @@ PostgresConnection::PostgresConnection(const std::string& uri, std::span<const P
 PostgresConnection::~PostgresConnection() = default;
 
 void PostgresConnection::execute(const char* sql) {
-    pg_result* result = waiting_.empty() ? PQexec(connection_.get(), sql)
-                                         : withWaitingCommands(
-                                               [&](pg_conn* c) {
-                                                   return PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-                                               },
-                                               "a statement");
+    pg_result* result =
+        waiting_.empty()
+            ? PQexec(connection_.get(), sql)
+            : withWaitingCommands(
+                  1, [&](pg_conn* c) { return PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; },
+                  "a statement")
+                  .front();
     if (!succeeded(result)) fail("a statement failed", result);
     PQclear(result);
 }
@@ -52,19 +70,20 @@ void PostgresConnection::execute(const char* sql) {
 void PostgresConnection::executeSoon(const char* sql) { waiting_.push_back(sql); }
 
 template <class Send>
-pg_result* PostgresConnection::withWaitingCommands(Send send, const char* what) {
+std::vector<pg_result*> PostgresConnection::withWaitingCommands(std::size_t calls, Send send, const char* what) {
     pg_conn* c = connection_.get();
     const std::vector<const char*> commands = std::exchange(waiting_, {});
     if (PQenterPipelineMode(c) != 1) fail("cannot send several statements at once", nullptr);
     bool sent = true;
     for (const char* command : commands)
         sent = sent && PQsendQueryParams(c, command, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    sent = sent && send(c) == 1 && PQpipelineSync(c) == 1;
+    sent = sent && send(c) && PQpipelineSync(c) == 1;
     if (!sent) fail(std::string("cannot send ") + what, nullptr);  // the connection is lost: it is not used again
     // A result per query sent, each followed by a null, then the sync; a lost connection ends
     // it early.
+    const std::size_t queries = commands.size() + calls;
     std::vector<pg_result*> results;
-    for (std::size_t nulls = 0; nulls <= commands.size() + 1;) {
+    for (std::size_t nulls = 0; nulls <= queries;) {
         pg_result* result = PQgetResult(c);
         if (!result) {
             ++nulls;
@@ -76,19 +95,19 @@ pg_result* PostgresConnection::withWaitingCommands(Send send, const char* what) 
         }
         results.push_back(result);
     }
+    const bool complete = results.size() == queries;
+    // The commands' results are looked at here; the statements' go back to the caller.
     pg_result* failure = nullptr;
-    pg_result* last = results.size() == commands.size() + 1 ? results.back() : nullptr;
-    for (pg_result* result : results) {
-        if (result == last) continue;
-        if (!failure && !succeeded(result)) failure = result;
-        else PQclear(result);
+    for (std::size_t i = 0; i < commands.size() && i < results.size(); ++i) {
+        if (!failure && !succeeded(results[i])) failure = results[i];
+        else PQclear(results[i]);
     }
     const bool left = PQexitPipelineMode(c) == 1;
-    if (failure || !last || !left) {
-        PQclear(last);
+    if (failure || !complete || !left) {
+        for (std::size_t i = commands.size(); i < results.size(); ++i) PQclear(results[i]);
         fail(failure ? "a command sent before a statement failed" : "the answers to a pipeline were lost", failure);
     }
-    return last;
+    return {results.begin() + static_cast<std::ptrdiff_t>(commands.size()), results.end()};
 }
 
 PostgresConnection::Result PostgresConnection::run(const char* statement, const std::vector<std::string>& parameters) {
@@ -96,19 +115,31 @@ PostgresConnection::Result PostgresConnection::run(const char* statement, const 
     return std::move(*result);
 }
 
+std::vector<PostgresConnection::Result> PostgresConnection::runAll(std::span<const Call> calls) {
+    const auto sent = withWaitingCommands(
+        calls.size(),
+        [&](pg_conn* c) {
+            for (const Call& call : calls)
+                if (sendPrepared(c, call) != 1) return false;
+            return true;
+        },
+        "statements");
+    std::vector<Result> results;
+    results.reserve(sent.size());
+    for (pg_result* result : sent) results.emplace_back(result);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (!succeeded(results[i].result_.get()))
+            fail(std::string("statement ") + calls[i].statement + " failed", results[i].result_.release());
+    return results;
+}
+
 std::optional<PostgresConnection::Result> PostgresConnection::runUnless(const char* sqlState, const char* statement,
                                                                         const std::vector<std::string>& parameters) {
-    std::vector<const char*> values;
-    values.reserve(parameters.size());
-    for (const auto& p : parameters) values.push_back(p.c_str());
-    const auto count = static_cast<int>(values.size());
-    pg_result* result = waiting_.empty()
-                            ? PQexecPrepared(connection_.get(), statement, count, values.data(), nullptr, nullptr, 0)
-                            : withWaitingCommands(
-                                  [&](pg_conn* c) {
-                                      return PQsendQueryPrepared(c, statement, count, values.data(), nullptr, nullptr, 0);
-                                  },
-                                  statement);
+    const Call call{statement, parameters};
+    pg_result* result =
+        waiting_.empty()
+            ? execPrepared(connection_.get(), call)
+            : withWaitingCommands(1, [&](pg_conn* c) { return sendPrepared(c, call) == 1; }, statement).front();
     if (succeeded(result)) return Result(result);
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (sqlState && state && std::strcmp(state, sqlState) == 0) {
@@ -137,13 +168,7 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
     };
     if (PQenterPipelineMode(c) != 1) return failRest(0, failure("cannot send several statements at once", nullptr));
     bool sent = true;
-    std::vector<const char*> values;
-    for (const std::size_t i : indexes) {
-        values.clear();
-        for (const auto& p : calls[i].parameters) values.push_back(p.c_str());
-        sent = sent && PQsendQueryPrepared(c, calls[i].statement, static_cast<int>(values.size()), values.data(),
-                                           nullptr, nullptr, 0) == 1;
-    }
+    for (const std::size_t i : indexes) sent = sent && sendPrepared(c, calls[i]) == 1;
     // One sync for all: a failed call leaves the ones after it unanswered ("aborted").
     sent = sent && PQpipelineSync(c) == 1;
     if (!sent) return failRest(0, failure("cannot send statements", nullptr));

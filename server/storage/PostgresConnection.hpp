@@ -32,6 +32,7 @@ public:
         bool isNull(int row, int column) const;
 
     private:
+        friend class PostgresConnection;
         struct Clear {
             void operator()(pg_result* result) const;
         };
@@ -60,6 +61,11 @@ public:
     // round trip; a failure of it is reported by that statement. sql must outlive the call.
     void executeSoon(const char* sql);
     Result run(const char* statement, const std::vector<std::string>& parameters);
+    // The calls in order, sent in one round trip (with any command waiting for a ride): for
+    // statements whose parameters do not hang on each other's results. Each still sees what the
+    // ones before it did. Their results; the first failure is thrown, the calls after it did not
+    // run, and outside a transaction the ones before it are undone as well.
+    std::vector<Result> runAll(std::span<const Call> calls);
     // run(), but nothing instead of an error when the server answers with this SQLSTATE.
     std::optional<Result> runUnless(const char* sqlState, const char* statement,
                                     const std::vector<std::string>& parameters);
@@ -81,10 +87,11 @@ private:
     // One pipeline of the calls at `indexes`: those left behind a failed call, to send again.
     std::vector<std::size_t> runPipeline(std::span<const Call> calls, const std::vector<std::size_t>& indexes,
                                          std::vector<Outcome>& outcomes);
-    // Sends the commands waiting for a ride and then `send`s statement in one pipeline; the
-    // statement's result, once every command before it succeeded.
+    // Sends the commands waiting for a ride and then the `calls` statements that send() sends, in
+    // one pipeline; the statements' results (a failed one, and aborted ones after it, among
+    // them), once every command before them succeeded.
     template <class Send>
-    pg_result* withWaitingCommands(Send send, const char* what);
+    std::vector<pg_result*> withWaitingCommands(std::size_t calls, Send send, const char* what);
 
     std::unique_ptr<pg_conn, Finish> connection_;
     std::vector<const char*> waiting_;

@@ -121,6 +121,11 @@ constexpr PostgresStatement kStatements[] = {
     {"session_player", "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2"},
 };
 
+// What a stored_value read found, or `missing`.
+std::string storedOr(const PostgresConnection::Result& stored, const char* missing) {
+    return stored.rows() == 0 ? std::string(missing) : stored.text(0, 0);
+}
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -239,14 +244,23 @@ void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std:
         static_cast<std::size_t>(player), WriteOutcome::Written,
         [id = std::to_string(player), json = nlohmann::json(entries).dump(), maxKeys,
          conditions = std::move(conditions)](PostgresConnection& connection, WriteOutcome& outcome) {
-            connection.run("lock_player", {id});
-            for (const WriteCondition& condition : conditions)
-                if (storedValue(connection, id, condition.key).value_or("0") != condition.value) {
-                    outcome = condition.otherwise;
-                    return false;
+            // Statements whose parameters are known go out together: one round trip for the
+            // lock, the write and the count when nothing has to be checked first.
+            std::vector<PostgresConnection::Call> calls = {{"lock_player", {id}}};
+            if (!conditions.empty()) {
+                for (const WriteCondition& condition : conditions) calls.push_back({"stored_value", {id, condition.key}});
+                const auto stored = connection.runAll(calls);
+                for (std::size_t i = 0; i < conditions.size(); ++i) {
+                    if (storedOr(stored[i + 1], "0") != conditions[i].value) {
+                        outcome = conditions[i].otherwise;
+                        return false;
+                    }
                 }
-            connection.run("write_user_data", {id, json});
-            if (static_cast<std::size_t>(connection.run("count_user_data", {id}).integer(0, 0)) > maxKeys) {
+                calls.clear();
+            }
+            calls.push_back({"write_user_data", {id, json}});
+            calls.push_back({"count_user_data", {id}});
+            if (static_cast<std::size_t>(connection.runAll(calls).back().integer(0, 0)) > maxKeys) {
                 outcome = WriteOutcome::TooManyKeys;
                 return false;
             }
@@ -255,20 +269,13 @@ void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std:
         std::move(done));
 }
 
-std::optional<std::string> PostgresStorage::storedValue(PostgresConnection& connection, const std::string& player,
-                                                        const std::string& key) {
-    const auto result = connection.run("stored_value", {player, key});
-    if (result.rows() == 0) return std::nullopt;
-    return result.text(0, 0);
-}
-
 std::string PostgresStorage::updateUserValue(PlayerId player, const std::string& key,
                                              const std::function<std::string(const std::string&)>& change) {
     const std::string id = std::to_string(player);
     std::string value;
     writes_.run(static_cast<std::size_t>(player), [&](PostgresConnection& connection) {
-        connection.run("lock_player", {id});
-        value = change(storedValue(connection, id, key).value_or(""));
+        const std::vector<PostgresConnection::Call> calls = {{"lock_player", {id}}, {"stored_value", {id, key}}};
+        value = change(storedOr(connection.runAll(calls).back(), ""));
         connection.run("set_value", {id, key, value});
         return true;
     });
@@ -314,9 +321,11 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
 
 void PostgresStorage::addSession(PostgresConnection& connection, PlayerId player, const NewSession& session) {
     const std::string id = std::to_string(player);
-    connection.run("add_session",
-                   {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)});
-    connection.run("trim_sessions", {id, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)});
+    // The trim runs after the new session is in, in the same round trip.
+    const std::vector<PostgresConnection::Call> calls = {
+        {"add_session", {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)}},
+        {"trim_sessions", {id, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}}};
+    connection.runAll(calls);
 }
 
 void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> done) {

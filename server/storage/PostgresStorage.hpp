@@ -54,8 +54,6 @@ private:
     static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
     static void addSession(PostgresConnection& connection, PlayerId player, const NewSession& session);
     std::optional<PlayerId> lookUp(const std::string& idHash);
-    static std::optional<std::string> storedValue(PostgresConnection& connection, const std::string& player,
-                                                  const std::string& key);
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;  // readers

@@ -1,5 +1,6 @@
 // Commands that ride along with the next statement: they run first and in order, and a failure
-// among them is reported by that statement without leaving the connection unusable.
+// among them is reported by that statement without leaving the connection unusable. Statements
+// sent together run in order and fail together.
 #include <gtest/gtest.h>
 
 #include "backend/PostgresTestDatabase.hpp"
@@ -62,6 +63,31 @@ TEST_F(PostgresConnectionSoon, AnExpectedRefusalOfTheCarryingStatementIsStillNot
     EXPECT_THROW(connection_->runUnless("40001", "insert", {"egg"}), server::StorageError) << "another refusal is an error";
     connection_->execute("ROLLBACK");
     EXPECT_TRUE(connection_->usable());
+}
+
+TEST_F(PostgresConnectionSoon, StatementsSentTogetherRunInOrderAndSeeEachOther) {
+    connection_->executeSoon("BEGIN");
+    const std::vector<server::PostgresConnection::Call> calls = {{"insert", {"egg"}}, {"insert", {"chick"}}, {"count", {}}};
+    const auto results = connection_->runAll(calls);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2].integer(0, 0), 2) << "the count ran after both inserts";
+    connection_->execute("COMMIT");
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(PostgresConnectionSoon, AFailureAmongStatementsSentTogetherIsThrownAndUndoesThemAll) {
+    connection_->run("insert", {"egg"});
+    const std::vector<server::PostgresConnection::Call> calls = {{"insert", {"hen"}}, {"insert", {"egg"}}, {"insert", {"chick"}}};
+    EXPECT_THROW(connection_->runAll(calls), server::StorageError);
+    EXPECT_TRUE(connection_->usable());
+    EXPECT_EQ(count(), 1) << "the hen before the failure is undone, the chick after it never ran";
+    connection_->executeSoon("BEGIN");
+    connection_->executeSoon("SAVEPOINT one");
+    EXPECT_THROW(connection_->runAll(calls), server::StorageError);
+    connection_->execute("ROLLBACK TO SAVEPOINT one");
+    connection_->run("insert", {"chick"});
+    connection_->execute("COMMIT");
+    EXPECT_EQ(count(), 2) << "inside a transaction the savepoint takes the failed ones back";
 }
 
 }  // namespace
