@@ -177,15 +177,15 @@ std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
 
 std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
                                                           bool create) {
-    const auto rekeyed = connection.run("rekey_player", {id.legacy, id.keyed});
-    if (rekeyed.rows() == 1) return PlayerLogin{rekeyed.integer(0, 0), false};
-    if (create) {
-        const auto created = connection.run("create_player", {id.keyed, std::to_string(unixNow())});
-        if (created.rows() == 1) return PlayerLogin{created.integer(0, 0), true};
-    }
+    // In one round trip: once a statement has found the player, the ones after it change nothing.
+    std::vector<PostgresConnection::Call> calls = {{"rekey_player", {id.legacy, id.keyed}}};
+    if (create) calls.push_back({"create_player", {id.keyed, std::to_string(unixNow())}});
+    calls.push_back({"find_player", {id.keyed}});
+    const auto results = connection.runAll(calls);
+    if (results.front().rows() == 1) return PlayerLogin{results.front().integer(0, 0), false};
+    if (create && results[1].rows() == 1) return PlayerLogin{results[1].integer(0, 0), true};
     // Made by another write just before this one.
-    const auto again = connection.run("find_player", {id.keyed});
-    if (again.rows() == 1) return PlayerLogin{again.integer(0, 0), false};
+    if (results.back().rows() == 1) return PlayerLogin{results.back().integer(0, 0), false};
     return std::nullopt;
 }
 
