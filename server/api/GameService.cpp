@@ -28,8 +28,8 @@ T orUnauthorized(std::optional<T> found) {
     return std::move(*found);
 }
 
-// A write's outcome as what the player is told.
-Completion<WriteOutcome> toldAsRefusal(Completion<void> done) {
+// A write that was not made, as the refusal the player is told.
+Completion<WriteOutcome> refusedUnlessWritten(Completion<void> done) {
     return chain<void, WriteOutcome>(std::move(done), [](WriteOutcome outcome) {
         switch (outcome) {
             case WriteOutcome::Written: return;
@@ -128,7 +128,7 @@ void GameService::writeUserDataAsync(const std::string& token, UserData entries,
         if (!expected.empty()) InputRules::checkUserDataWrite(expected);
         std::vector<WriteCondition> conditions = conditionsOf(entries, expected);
         storage_.writeUserDataAsync(player, std::move(entries), InputRules::kMaxKeysPerPlayer, std::move(conditions),
-                                    toldAsRefusal(done));
+                                    refusedUnlessWritten(done));
     });
 }
 

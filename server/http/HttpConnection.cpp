@@ -139,8 +139,8 @@ void HttpConnection::handle() {
             return answer(ApiRouter::refusal(ErrorCode::UnknownOperation, "there is no GET /metrics"));
         return answer({200, server_.metricsText(), "text/plain; version=0.0.4"});
     }
-    // The answer may come from the thread that made a write durable. The executor counts as
-    // work, so the event threads run on until the answer is written.
+    // The answer may come from another thread: the one that made a write durable or got a read
+    // answered. The executor counts as work, so the event threads run on until it is written.
     ApiRouter::Respond respond = [self = shared_from_this(),
                                   executor = boost::asio::prefer(stream_.get_executor(),
                                                                  boost::asio::execution::outstanding_work.tracked)](
