@@ -89,7 +89,11 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
               connection->execute(kWriterCache);
               return connection;
           },
-          1, "BEGIN IMMEDIATE") {
+          1, "BEGIN IMMEDIATE"),
+      sessionReads_([this](std::unique_ptr<SqliteConnection>& connection,
+                           std::vector<SessionRead>& batch) { answerSessionReads(connection, batch); },
+                    // A read of the file takes microseconds: one lane out takes them all as they come.
+                    std::max<std::size_t>(connections / 4, 1), 1) {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -333,12 +337,33 @@ void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done
         std::move(done));
 }
 
-// Reads of this machine's file are quick: each session read is answered before it returns.
+void SqliteStorage::answerSessionReads(std::unique_ptr<SqliteConnection>& connection, std::vector<SessionRead>& batch) {
+    std::size_t answered = 0;
+    try {
+        if (!connection) connection = std::make_unique<SqliteConnection>(file_);
+        // One snapshot for the batch: every write acknowledged before one of its reads was queued
+        // is in it, and the log's read lock is taken once instead of once a read.
+        SqliteConnection::ReadTransaction transaction(*connection);
+        for (; answered < batch.size(); ++answered) batch[answered](connection.get(), nullptr);
+    } catch (...) {
+        connection.reset();
+        for (; answered < batch.size(); ++answered) batch[answered](nullptr, std::current_exception());
+    }
+}
+
+template <class R, class Read>
+void SqliteStorage::readInLane(Completion<R> done, Read read) {
+    sessionReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
+                                                                         std::exception_ptr failure) {
+        if (failure) return fail<R>(done, failure);
+        finish<R>(done, [&] { return read(*connection); });
+    });
+}
+
 void SqliteStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
                                        Completion<std::optional<PlayerId>> done) {
-    finish<std::optional<PlayerId>>(done, [&] {
-        auto connection = pool_.acquire();
-        return livePlayer(*connection, tokenHash, now);
+    readInLane<std::optional<PlayerId>>(std::move(done), [tokenHash = std::move(tokenHash), now](SqliteConnection& c) {
+        return livePlayer(c, tokenHash, now);
     });
 }
 
@@ -350,29 +375,20 @@ std::optional<PlayerId> SqliteStorage::livePlayer(SqliteConnection& connection, 
     return select.integer(0);
 }
 
-template <class Read>
-auto SqliteStorage::asSession(const std::string& tokenHash, std::int64_t now, Read read)
-    -> std::optional<decltype(read(std::declval<SqliteConnection&>(), PlayerId{}))> {
-    auto connection = pool_.acquire();
-    // One read transaction for both: every statement on its own would take and drop the log's
-    // read lock, and those locks are what concurrent readers of the file queue on.
-    SqliteConnection::ReadTransaction transaction(*connection);
-    const auto player = livePlayer(*connection, tokenHash, now);
-    if (!player) return std::nullopt;
-    return read(*connection, *player);
-}
-
 void SqliteStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t now,
                                          Completion<std::optional<UserData>> done) {
-    finish<std::optional<UserData>>(done, [&] { return asSession(tokenHash, now, userDataOf); });
+    readInLane<std::optional<UserData>>(std::move(done), [tokenHash = std::move(tokenHash), now](SqliteConnection& c) {
+        const auto player = livePlayer(c, tokenHash, now);
+        return player ? std::optional(userDataOf(c, *player)) : std::nullopt;
+    });
 }
 
 void SqliteStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start,
                                             int count, Completion<std::optional<Board>> done) {
-    finish<std::optional<Board>>(done, [&] {
-        return asSession(tokenHash, now, [&](SqliteConnection& connection, PlayerId) {
-            return rankedRows(connection, name, start, count);
-        });
+    readInLane<std::optional<Board>>(std::move(done), [tokenHash = std::move(tokenHash), now, name = std::move(name),
+                                                       start, count](SqliteConnection& c) {
+        const auto player = livePlayer(c, tokenHash, now);
+        return player ? std::optional(rankedRows(c, name, start, count)) : std::nullopt;
     });
 }
 

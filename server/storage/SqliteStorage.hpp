@@ -5,6 +5,7 @@
 #include "server/storage/ConnectionPool.hpp"
 #include "server/storage/GroupCommit.hpp"
 #include "server/storage/PlayerLogins.hpp"
+#include "server/storage/ReadLanes.hpp"
 #include "server/storage/SqliteCheckpointer.hpp"
 #include "server/storage/SqliteConnection.hpp"
 #include "server/storage/Storage.hpp"
@@ -12,7 +13,8 @@
 namespace server {
 
 // Storage in one SQLite file (WAL, every commit synced). The game's embedded backend and a
-// single-machine server use it. Readers run in parallel on their own connections; the writes of
+// single-machine server use it. Readers run in parallel on their own connections, a request's
+// reads of its session in lanes that answer the reads waiting together in one snapshot; the writes of
 // this process queue for one writer that commits all those waiting together, one sync for the
 // lot (other processes on the same file wait on the file's lock); the log is copied back into
 // the file beside it.
@@ -53,10 +55,13 @@ private:
     static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
     static UserData userDataOf(SqliteConnection& connection, PlayerId player);
     static std::vector<RankedScore> rankedRows(SqliteConnection& connection, const std::string& name, int start, int count);
-    // read(connection, player) for the player of a live session, in one read transaction.
-    template <class Read>
-    auto asSession(const std::string& tokenHash, std::int64_t now, Read read)
-        -> std::optional<decltype(read(std::declval<SqliteConnection&>(), PlayerId{}))>;
+    // A read of a session, answered in a lane's batch: on the connection, or with why there is
+    // none. It answers its own failures.
+    using SessionRead = std::function<void(SqliteConnection* connection, std::exception_ptr failure)>;
+    void answerSessionReads(std::unique_ptr<SqliteConnection>& connection, std::vector<SessionRead>& batch);
+    // Reports what read(connection) returns, or throws, to done, from a lane.
+    template <class R, class Read>
+    void readInLane(Completion<R> done, Read read);
     static std::optional<std::string> storedValue(SqliteConnection& connection, PlayerId player, const std::string& key);
     static void setValue(SqliteConnection& connection, PlayerId player, const std::string& key, const std::string& value);
 
@@ -66,6 +71,9 @@ private:
     PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, addSession};
     // Made once the file exists with its owner-only mode: its connection would create it.
     std::optional<SqliteCheckpointer> checkpoints_;
+    // Last, so that it stops first: what it answers may queue writes. Its connections open at
+    // the first read, once the file is there.
+    ReadLanes<SqliteConnection, SessionRead> sessionReads_;
 };
 
 }  // namespace server

@@ -2,7 +2,10 @@
 // answer exactly what the session check and the plain read would have answered one after the other.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "backend/PostgresTestDatabase.hpp"
 #include "backend/TemporaryDirectory.hpp"
@@ -95,6 +98,29 @@ TEST_P(StorageSessionRead, TheLeaderboardOfASessionIsThePlainLeaderboard) {
     }
     EXPECT_EQ(storage_->leaderboard(kBoard, 0, 1).front().value, 1000);
     EXPECT_EQ(storage_->leaderboard(kBoard, 0, 100).size(), 12u);
+}
+
+// Reads are answered in batches from other threads: a batch must never be older than a write
+// that was acknowledged before one of its reads was asked for.
+TEST_P(StorageSessionRead, AReadSeesEveryWriteAcknowledgedBeforeIt) {
+    constexpr int kPlayers = 6, kRounds = 40;
+    std::vector<server::PlayerId> players;
+    for (int p = 0; p < kPlayers; ++p)
+        players.push_back(playerWithSession("round" + std::to_string(p), "round-session-" + std::to_string(p), kNow + 100));
+    std::atomic<int> stale{0};
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            for (int round = 1; round <= kRounds; ++round) {
+                const std::string value = std::to_string(round);
+                storage_->writeUserData(players[p], {{"round", value}}, 10, {});
+                const auto read = storage_->sessionUserData("round-session-" + std::to_string(p), kNow);
+                if (!read || !read->contains("round") || read->at("round") != value) ++stale;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(stale.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageSessionRead, ::testing::Values(false, true),
