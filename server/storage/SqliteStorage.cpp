@@ -352,6 +352,17 @@ void SqliteStorage::answerSessionReads(std::unique_ptr<SqliteConnection>& connec
 }
 
 template <class R, class Read>
+void SqliteStorage::readInPlace(Completion<R> done, Read read) {
+    finish<R>(done, [&] {
+        auto connection = pool_.acquire();
+        // One read transaction for all its statements: each on its own would take and drop the
+        // log's read lock, and those locks are what concurrent readers of the file queue on.
+        SqliteConnection::ReadTransaction transaction(*connection);
+        return read(*connection);
+    });
+}
+
+template <class R, class Read>
 void SqliteStorage::readInLane(Completion<R> done, Read read) {
     sessionReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
                                                                          std::exception_ptr failure) {
@@ -362,7 +373,7 @@ void SqliteStorage::readInLane(Completion<R> done, Read read) {
 
 void SqliteStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
                                        Completion<std::optional<PlayerId>> done) {
-    readInLane<std::optional<PlayerId>>(std::move(done), [tokenHash = std::move(tokenHash), now](SqliteConnection& c) {
+    readInPlace<std::optional<PlayerId>>(std::move(done), [&](SqliteConnection& c) {
         return livePlayer(c, tokenHash, now);
     });
 }
@@ -377,12 +388,14 @@ std::optional<PlayerId> SqliteStorage::livePlayer(SqliteConnection& connection, 
 
 void SqliteStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t now,
                                          Completion<std::optional<UserData>> done) {
-    readInLane<std::optional<UserData>>(std::move(done), [tokenHash = std::move(tokenHash), now](SqliteConnection& c) {
+    readInPlace<std::optional<UserData>>(std::move(done), [&](SqliteConnection& c) {
         const auto player = livePlayer(c, tokenHash, now);
         return player ? std::optional(userDataOf(c, *player)) : std::nullopt;
     });
 }
 
+// A board read walks its rows, up to the start limit: on a lane, so that it never holds up the
+// other requests of the thread that took it.
 void SqliteStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start,
                                             int count, Completion<std::optional<Board>> done) {
     readInLane<std::optional<Board>>(std::move(done), [tokenHash = std::move(tokenHash), now, name = std::move(name),

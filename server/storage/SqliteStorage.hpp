@@ -13,8 +13,8 @@
 namespace server {
 
 // Storage in one SQLite file (WAL, every commit synced). The game's embedded backend and a
-// single-machine server use it. Readers run in parallel on their own connections, a request's
-// reads of its session in lanes that answer the reads waiting together in one snapshot; the writes of
+// single-machine server use it. Readers run in parallel on their own connections, the sessions'
+// leaderboard reads in a lane that answers the reads waiting together in one snapshot; the writes of
 // this process queue for one writer that commits all those waiting together, one sync for the
 // lot (other processes on the same file wait on the file's lock); the log is copied back into
 // the file beside it.
@@ -55,11 +55,14 @@ private:
     static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
     static UserData userDataOf(SqliteConnection& connection, PlayerId player);
     static std::vector<RankedScore> rankedRows(SqliteConnection& connection, const std::string& name, int start, int count);
-    // A read of a session, answered in a lane's batch: on the connection, or with why there is
+    // A read of a session answered in a lane's batch: on the connection, or with why there is
     // none. It answers its own failures.
     using SessionRead = std::function<void(SqliteConnection* connection, std::exception_ptr failure)>;
     void answerSessionReads(std::unique_ptr<SqliteConnection>& connection, std::vector<SessionRead>& batch);
-    // Reports what read(connection) returns, or throws, to done, from a lane.
+    // Report what read(connection) returns, or throws, to done: before returning, in one read
+    // transaction on a pooled connection; or later, from a lane.
+    template <class R, class Read>
+    void readInPlace(Completion<R> done, Read read);
     template <class R, class Read>
     void readInLane(Completion<R> done, Read read);
     static std::optional<std::string> storedValue(SqliteConnection& connection, PlayerId player, const std::string& key);
@@ -71,8 +74,7 @@ private:
     PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, addSession};
     // Made once the file exists with its owner-only mode: its connection would create it.
     std::optional<SqliteCheckpointer> checkpoints_;
-    // Last, so that it stops first: what it answers may queue writes. Its connections open at
-    // the first read, once the file is there.
+    // Last, so that it stops first. Its connections open at the first read, once the file is there.
     ReadLanes<SqliteConnection, SessionRead> sessionReads_;
 };
 
