@@ -2,6 +2,7 @@
 // answer exactly what the session check and the plain read would have answered one after the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -105,17 +106,27 @@ TEST_P(StorageSessionRead, TheLeaderboardOfASessionIsThePlainLeaderboard) {
 TEST_P(StorageSessionRead, AReadSeesEveryWriteAcknowledgedBeforeIt) {
     constexpr int kPlayers = 6, kRounds = 40;
     std::vector<server::PlayerId> players;
-    for (int p = 0; p < kPlayers; ++p)
-        players.push_back(playerWithSession("round" + std::to_string(p), "round-session-" + std::to_string(p), kNow + 100));
+    for (int p = 0; p < kPlayers; ++p) {
+        const std::string name = "round" + std::to_string(p);
+        players.push_back(playerWithSession(name, "round-session-" + std::to_string(p), kNow + 100));
+        ASSERT_TRUE(storage_->setDisplayName(players.back(), name));
+    }
     std::atomic<int> stale{0};
     std::vector<std::thread> threads;
     for (int p = 0; p < kPlayers; ++p) {
         threads.emplace_back([&, p] {
+            const std::string session = "round-session-" + std::to_string(p), name = "round" + std::to_string(p);
             for (int round = 1; round <= kRounds; ++round) {
                 const std::string value = std::to_string(round);
                 storage_->writeUserData(players[p], {{"round", value}}, 10, {});
-                const auto read = storage_->sessionUserData("round-session-" + std::to_string(p), kNow);
+                const auto read = storage_->sessionUserData(session, kNow);
                 if (!read || !read->contains("round") || read->at("round") != value) ++stale;
+                storage_->setStatistic(players[p], kBoard, round);
+                const auto board = storage_->sessionLeaderboard(session, kNow, kBoard, 0, 10);
+                const bool seen = board && std::any_of(board->begin(), board->end(), [&](const server::RankedScore& row) {
+                                      return row.displayName == name && row.value == round;
+                                  });
+                if (!seen) ++stale;
             }
         });
     }
