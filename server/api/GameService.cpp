@@ -79,15 +79,20 @@ void GameService::loginAsync(const LoginRequest& request, IdDigests digests, Com
     const std::int64_t now = unixNow();
     NewSession session{Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
     storage_.logInAsync(std::move(digests), request.createAccount, std::move(session),
-                        chain<LoginReply, std::optional<PlayerLogin>>(
+                        andThen<LoginReply, std::optional<PlayerLogin>>(
                             std::move(done), [this, token = std::move(token), wantProfile = request.wantProfile](
-                                                 std::optional<PlayerLogin> player) {
+                                                 std::optional<PlayerLogin> player, const Completion<LoginReply>& done) {
                                 if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
                                 LoginReply reply;
                                 reply.sessionToken = token;
                                 reply.newlyCreated = player->created;
-                                if (wantProfile) reply.displayName = storage_.displayName(player->id);
-                                return reply;
+                                if (!wantProfile) return done(nullptr, std::move(reply));
+                                storage_.displayNameAsync(player->id, chain<LoginReply, std::string>(
+                                                                          done, [reply](std::string name) {
+                                                                              LoginReply withName = reply;
+                                                                              withName.displayName = std::move(name);
+                                                                              return withName;
+                                                                          }));
                             }));
 }
 

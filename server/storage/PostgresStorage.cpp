@@ -222,10 +222,13 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
     return out;
 }
 
-std::string PostgresStorage::displayName(PlayerId player) {
-    auto connection = pool_.acquire();
-    const auto result = connection->run("display_name", {std::to_string(player)});
-    return result.rows() ? result.text(0, 0) : std::string();
+// Asked for after a login's commit, on the lane that made it: pipelined, so that the lane goes on
+// to its next batch at once.
+void PostgresStorage::displayNameAsync(PlayerId player, Completion<std::string> done) {
+    sessionReads_.submit("display_name", {std::to_string(player)},
+                         chain<std::string, PostgresConnection::Result>(std::move(done), [](PostgresConnection::Result result) {
+                             return result.rows() ? result.text(0, 0) : std::string();
+                         }));
 }
 
 void PostgresStorage::setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) {

@@ -180,11 +180,12 @@ std::vector<PlayerSummary> SqliteStorage::players(PlayerId after, int count) {
     return out;
 }
 
-std::string SqliteStorage::displayName(PlayerId player) {
-    auto connection = pool_.acquire();
-    auto select = connection->statement("SELECT COALESCE(display_name, '') FROM players WHERE id = ?1");
-    select.bind(1, player);
-    return select.step() ? select.text(0) : std::string();
+void SqliteStorage::displayNameAsync(PlayerId player, Completion<std::string> done) {
+    readInPlace<std::string>(std::move(done), [player](SqliteConnection& connection) {
+        auto select = connection.statement("SELECT COALESCE(display_name, '') FROM players WHERE id = ?1");
+        select.bind(1, player);
+        return select.step() ? select.text(0) : std::string();
+    });
 }
 
 void SqliteStorage::setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) {

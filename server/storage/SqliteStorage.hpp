@@ -29,7 +29,7 @@ public:
     std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
     std::optional<PlayerSummary> player(PlayerId player) override;
     std::vector<PlayerSummary> players(PlayerId after, int count) override;
-    std::string displayName(PlayerId player) override;
+    void displayNameAsync(PlayerId player, Completion<std::string> done) override;
     void setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) override;
     void writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys, std::vector<WriteCondition> conditions,
                             Completion<WriteOutcome> done) override;

@@ -95,7 +95,8 @@ public:
     virtual std::optional<PlayerSummary> player(PlayerId player) = 0;
     // Players in the order they joined, from the id after `after` on.
     virtual std::vector<PlayerSummary> players(PlayerId after, int count) = 0;
-    virtual std::string displayName(PlayerId player) = 0;
+    // The player's display name, "" when none (reported as the session reads are).
+    virtual void displayNameAsync(PlayerId player, Completion<std::string> done) = 0;
     // False, and nothing changed, when another player already has the name.
     virtual void setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) = 0;
     bool setDisplayName(PlayerId player, const std::string& name) {
