@@ -70,15 +70,23 @@ void PostgresConnection::execute(const char* sql) {
 void PostgresConnection::executeSoon(const char* sql) { waiting_.push_back(sql); }
 
 template <class Send>
-std::vector<pg_result*> PostgresConnection::withWaitingCommands(std::size_t calls, Send send, const char* what) {
+std::exception_ptr PostgresConnection::sendPipeline(const std::vector<const char*>& commands, Send send,
+                                                    const char* what) {
     pg_conn* c = connection_.get();
-    const std::vector<const char*> commands = std::exchange(waiting_, {});
-    if (PQenterPipelineMode(c) != 1) fail("cannot send several statements at once", nullptr);
+    if (PQenterPipelineMode(c) != 1) return failure("cannot send several statements at once", nullptr);
     bool sent = true;
     for (const char* command : commands)
         sent = sent && PQsendQueryParams(c, command, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent = sent && send(c) && PQpipelineSync(c) == 1;
-    if (!sent) fail(std::string("cannot send ") + what, nullptr);  // the connection is lost: it is not used again
+    // The connection is lost: it is not used again.
+    return sent ? nullptr : failure(std::string("cannot send ") + what, nullptr);
+}
+
+template <class Send>
+std::vector<pg_result*> PostgresConnection::withWaitingCommands(std::size_t calls, Send send, const char* what) {
+    pg_conn* c = connection_.get();
+    const std::vector<const char*> commands = std::exchange(waiting_, {});
+    if (const auto error = sendPipeline(commands, send, what)) std::rethrow_exception(error);
     // A result per query sent, each followed by a null, then the sync; a lost connection ends
     // it early.
     const std::size_t queries = commands.size() + calls;
@@ -166,12 +174,13 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
         for (std::size_t k = from; k < indexes.size(); ++k) outcomes[indexes[k]].failure = error;
         return std::vector<std::size_t>{};
     };
-    if (PQenterPipelineMode(c) != 1) return failRest(0, failure("cannot send several statements at once", nullptr));
-    bool sent = true;
-    for (const std::size_t i : indexes) sent = sent && sendPrepared(c, calls[i]) == 1;
     // One sync for all: a failed call leaves the ones after it unanswered ("aborted").
-    sent = sent && PQpipelineSync(c) == 1;
-    if (!sent) return failRest(0, failure("cannot send statements", nullptr));
+    const auto sendCalls = [&](pg_conn* connection) {
+        for (const std::size_t i : indexes)
+            if (sendPrepared(connection, calls[i]) != 1) return false;
+        return true;
+    };
+    if (const auto error = sendPipeline({}, sendCalls, "statements")) return failRest(0, error);
     std::vector<std::size_t> again;
     for (std::size_t k = 0; k < indexes.size(); ++k) {
         pg_result* result = PQgetResult(c);

@@ -87,6 +87,10 @@ private:
     // One pipeline of the calls at `indexes`: those left behind a failed call, to send again.
     std::vector<std::size_t> runPipeline(std::span<const Call> calls, const std::vector<std::size_t>& indexes,
                                          std::vector<Outcome>& outcomes);
+    // Enters pipeline mode and sends the commands, what send() sends and one sync; the failure
+    // when that could not be done.
+    template <class Send>
+    std::exception_ptr sendPipeline(const std::vector<const char*>& commands, Send send, const char* what);
     // Sends the commands waiting for a ride and then the `calls` statements that send() sends, in
     // one pipeline; the statements' results (a failed one, and aborted ones after it, among
     // them), once every command before them succeeded.

@@ -222,13 +222,20 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
     return out;
 }
 
+template <class T, class Parse>
+void PostgresStorage::readInLane(const char* statement, std::vector<std::string> parameters, Completion<T> done,
+                                 Parse parse) {
+    sessionReads_.submit(statement, std::move(parameters),
+                         chain<T, PostgresConnection::Result>(std::move(done), std::move(parse)));
+}
+
 // Asked for after a login's commit, on the lane that made it: pipelined, so that the lane goes on
 // to its next batch at once.
 void PostgresStorage::displayNameAsync(PlayerId player, Completion<std::string> done) {
-    sessionReads_.submit("display_name", {std::to_string(player)},
-                         chain<std::string, PostgresConnection::Result>(std::move(done), [](PostgresConnection::Result result) {
-                             return result.rows() ? result.text(0, 0) : std::string();
-                         }));
+    readInLane<std::string>("display_name", {std::to_string(player)}, std::move(done),
+                            [](const PostgresConnection::Result& result) {
+                                return result.rows() ? result.text(0, 0) : std::string();
+                            });
 }
 
 void PostgresStorage::setDisplayNameAsync(PlayerId player, std::string name, Completion<bool> done) {
@@ -344,41 +351,40 @@ void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> do
 
 void PostgresStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t now,
                                            Completion<std::optional<UserData>> done) {
-    sessionReads_.submit("session_user_data", {std::move(tokenHash), std::to_string(now)},
-                         chain<std::optional<UserData>, PostgresConnection::Result>(
-                             std::move(done), [](PostgresConnection::Result result) -> std::optional<UserData> {
-                                 if (result.rows() == 0) return std::nullopt;
-                                 UserData data;
-                                 for (int row = 0; row < result.rows(); ++row)
-                                     if (!result.isNull(row, 0)) data.emplace(result.text(row, 0), result.text(row, 1));
-                                 return data;
-                             }));
+    readInLane<std::optional<UserData>>(
+        "session_user_data", {std::move(tokenHash), std::to_string(now)}, std::move(done),
+        [](const PostgresConnection::Result& result) -> std::optional<UserData> {
+            if (result.rows() == 0) return std::nullopt;  // no live session
+            UserData data;
+            for (int row = 0; row < result.rows(); ++row)
+                if (!result.isNull(row, 0)) data.emplace(result.text(row, 0), result.text(row, 1));
+            return data;
+        });
 }
 
 void PostgresStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start,
                                               int count, Completion<std::optional<Board>> done) {
-    sessionReads_.submit(
+    readInLane<std::optional<Board>>(
         "session_leaderboard",
         {std::move(tokenHash), std::to_string(now), std::move(name), std::to_string(count), std::to_string(start)},
-        chain<std::optional<Board>, PostgresConnection::Result>(
-            std::move(done), [](PostgresConnection::Result result) -> std::optional<Board> {
-                if (result.rows() == 0) return std::nullopt;
-                Board rows;
-                for (int row = 0; row < result.rows(); ++row)
-                    if (!result.isNull(row, 1))
-                        rows.push_back({result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1))});
-                return rows;
-            }));
+        std::move(done), [](const PostgresConnection::Result& result) -> std::optional<Board> {
+            if (result.rows() == 0) return std::nullopt;  // no live session
+            Board rows;
+            for (int row = 0; row < result.rows(); ++row)
+                if (!result.isNull(row, 1))
+                    rows.push_back({result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1))});
+            return rows;
+        });
 }
 
 void PostgresStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
                                          Completion<std::optional<PlayerId>> done) {
-    sessionReads_.submit("session_player", {std::move(tokenHash), std::to_string(now)},
-                         chain<std::optional<PlayerId>, PostgresConnection::Result>(
-                             std::move(done), [](PostgresConnection::Result result) -> std::optional<PlayerId> {
-                                 if (result.rows() == 0) return std::nullopt;
-                                 return result.integer(0, 0);
-                             }));
+    readInLane<std::optional<PlayerId>>(
+        "session_player", {std::move(tokenHash), std::to_string(now)}, std::move(done),
+        [](const PostgresConnection::Result& result) -> std::optional<PlayerId> {
+            if (result.rows() == 0) return std::nullopt;
+            return result.integer(0, 0);
+        });
 }
 
 }  // namespace server

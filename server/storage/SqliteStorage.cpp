@@ -90,10 +90,10 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
               return connection;
           },
           1, "BEGIN IMMEDIATE"),
-      sessionReads_([this](std::unique_ptr<SqliteConnection>& connection,
-                           std::vector<SessionRead>& batch) { answerSessionReads(connection, batch); },
-                    // A read of the file takes microseconds: one lane out takes them all as they come.
-                    std::max<std::size_t>(connections / 4, 1), 1) {
+      boardReads_([this](std::unique_ptr<SqliteConnection>& connection,
+                         std::vector<BoardRead>& batch) { answerBoardReads(connection, batch); },
+                  // A read of the file takes microseconds: one lane out takes them all as they come.
+                  std::max<std::size_t>(connections / 4, 1), 1) {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -338,7 +338,7 @@ void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done
         std::move(done));
 }
 
-void SqliteStorage::answerSessionReads(std::unique_ptr<SqliteConnection>& connection, std::vector<SessionRead>& batch) {
+void SqliteStorage::answerBoardReads(std::unique_ptr<SqliteConnection>& connection, std::vector<BoardRead>& batch) {
     std::size_t answered = 0;
     try {
         if (!connection) connection = std::make_unique<SqliteConnection>(file_);
@@ -365,7 +365,7 @@ void SqliteStorage::readInPlace(Completion<R> done, Read read) {
 
 template <class R, class Read>
 void SqliteStorage::readInLane(Completion<R> done, Read read) {
-    sessionReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
+    boardReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
                                                                          std::exception_ptr failure) {
         if (failure) return fail<R>(done, failure);
         finish<R>(done, [&] { return read(*connection); });

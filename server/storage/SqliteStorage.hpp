@@ -55,10 +55,10 @@ private:
     static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
     static UserData userDataOf(SqliteConnection& connection, PlayerId player);
     static std::vector<RankedScore> rankedRows(SqliteConnection& connection, const std::string& name, int start, int count);
-    // A read of a session answered in a lane's batch: on the connection, or with why there is
-    // none. It answers its own failures.
-    using SessionRead = std::function<void(SqliteConnection* connection, std::exception_ptr failure)>;
-    void answerSessionReads(std::unique_ptr<SqliteConnection>& connection, std::vector<SessionRead>& batch);
+    // A board read answered in a lane's batch: on the connection, or with why there is none. It
+    // answers its own failures.
+    using BoardRead = std::function<void(SqliteConnection* connection, std::exception_ptr failure)>;
+    void answerBoardReads(std::unique_ptr<SqliteConnection>& connection, std::vector<BoardRead>& batch);
     // Report what read(connection) returns, or throws, to done: before returning, in one read
     // transaction on a pooled connection; or later, from a lane.
     template <class R, class Read>
@@ -75,7 +75,7 @@ private:
     // Made once the file exists with its owner-only mode: its connection would create it.
     std::optional<SqliteCheckpointer> checkpoints_;
     // Last, so that it stops first. Its connections open at the first read, once the file is there.
-    ReadLanes<SqliteConnection, SessionRead> sessionReads_;
+    ReadLanes<SqliteConnection, BoardRead> boardReads_;
 };
 
 }  // namespace server
