@@ -252,7 +252,8 @@ int main(int argc, char** argv) {
                                              {"pokotama_db_connections_busy", double(pool.open - pool.idle)},
                                              {"pokotama_db_connections_limit", double(pool.limit)}};
     };
-    server::HttpServer httpServer(options.http, router, gauges);
+    server::HttpServer httpServer(options.http, router, gauges,
+                                  [&storage](boost::asio::io_context& loop) { return storage->serveOnLoop(loop); });
     int port = 0;
     try {
         port = httpServer.bind();

@@ -32,10 +32,11 @@ std::vector<std::unique_ptr<net::io_context>> makeLoops(std::size_t count) {
 
 }  // namespace
 
-HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges)
+HttpServer::HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges, LoopService loopService)
     : settings_(std::move(settings)),
       router_(router),
       gauges_(std::move(gauges)),
+      loopService_(std::move(loopService)),
       limits_(settings_.maxConnections, settings_.maxConnectionsPerAddress),
       clientAddress_(settings_.trustedProxies),
       loops_(makeLoops(settings_.ioThreads)),
@@ -65,10 +66,15 @@ void HttpServer::run() {
     // The other loops have no work until connections come: they wait for the stop.
     for (auto& loop : loops_) keepRunning_.emplace_back(net::make_work_guard(*loop));
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < loops_.size(); ++i) threads.emplace_back([loop = loops_[i].get()] { loop->run(); });
-    io_.run();
+    for (std::size_t i = 1; i < loops_.size(); ++i) threads.emplace_back([this, loop = loops_[i].get()] { runLoop(*loop); });
+    runLoop(io_);
     for (auto& thread : threads) thread.join();
     workers_.join();
+}
+
+void HttpServer::runLoop(net::io_context& loop) {
+    const auto service = loopService_ ? loopService_(loop) : nullptr;
+    loop.run();
 }
 
 void HttpServer::accept() {

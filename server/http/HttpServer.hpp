@@ -38,8 +38,10 @@ namespace server {
 class HttpServer {
 public:
     using Gauges = std::function<std::map<std::string, double>()>;
+    // Made on each event thread before its loop runs, dropped there after it ends.
+    using LoopService = std::function<std::shared_ptr<void>(boost::asio::io_context&)>;
 
-    HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges);
+    HttpServer(HttpSettings settings, ApiRouter& router, Gauges gauges, LoopService loopService = {});
     ~HttpServer();
 
     // Binds and listens; the port (the one the system chose when settings asked for 0).
@@ -66,10 +68,12 @@ private:
     void beginStop();
     // Lets the event loops end once their connections have.
     void releaseLoops();
+    void runLoop(boost::asio::io_context& loop);
 
     HttpSettings settings_;
     ApiRouter& router_;
     Gauges gauges_;
+    LoopService loopService_;
     ServerMetrics metrics_;
     ConnectionLimits limits_;
     ClientAddress clientAddress_;

@@ -215,6 +215,47 @@ bool PostgresConnection::usable() const {
            PQpipelineStatus(connection_.get()) == PQ_PIPELINE_OFF;
 }
 
+int PostgresConnection::socket() const { return PQsocket(connection_.get()); }
+
+bool PostgresConnection::startStreaming() {
+    return PQsetnonblocking(connection_.get(), 1) == 0 && PQenterPipelineMode(connection_.get()) == 1;
+}
+
+bool PostgresConnection::stream(const Call& call) {
+    return sendPrepared(connection_.get(), call) == 1 && PQpipelineSync(connection_.get()) == 1;
+}
+
+PostgresConnection::Flush PostgresConnection::flushStreamed() {
+    switch (PQflush(connection_.get())) {
+    case 0: return Flush::Done;
+    case 1: return Flush::More;
+    default: return Flush::Lost;
+    }
+}
+
+bool PostgresConnection::receiveStreamed(std::size_t out, std::vector<Outcome>& answered) {
+    pg_conn* c = connection_.get();
+    if (PQconsumeInput(c) != 1) return false;
+    // Each call's answer: its result, a null, then the sync.
+    for (std::size_t nulls = 0; answered.size() < out && nulls < 2 && !PQisBusy(c);) {
+        pg_result* result = PQgetResult(c);
+        if (!result) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            answered.push_back(std::exchange(streamedOutcome_, {}));
+        } else if (succeeded(result)) {
+            streamedOutcome_.result = Result(result);
+        } else {
+            streamedOutcome_.failure = failure("a streamed read failed", result);
+        }
+    }
+    return PQstatus(c) == CONNECTION_OK;
+}
+
 void PostgresConnection::fail(const std::string& what, pg_result* result) const {
     std::rethrow_exception(failure(what, result));
 }

@@ -77,6 +77,20 @@ public:
     // Connected and outside any transaction, so the next borrower starts clean.
     bool usable() const;
 
+    // Reads streamed for a caller with an event loop of its own: the connection stays in
+    // pipeline mode and never blocks; each call is sent with a sync of its own, so that a failed
+    // one fails no other. For reads only, and nothing else may use the connection afterwards.
+    enum class Flush { Done, More, Lost };
+    int socket() const;
+    bool startStreaming();
+    // Queues the call to be sent; false when the connection is lost.
+    bool stream(const Call& call);
+    // Writes what is queued as far as the socket takes it.
+    Flush flushStreamed();
+    // Takes what arrived and gives the outcomes of the calls answered since, in the order they
+    // were streamed, up to the `out` calls still unanswered; false when the connection is lost.
+    bool receiveStreamed(std::size_t out, std::vector<Outcome>& answered);
+
 private:
     struct Finish {
         void operator()(pg_conn* connection) const;
@@ -99,6 +113,8 @@ private:
 
     std::unique_ptr<pg_conn, Finish> connection_;
     std::vector<const char*> waiting_;
+    // Streaming: the outcome of the call being answered.
+    Outcome streamedOutcome_;
 };
 
 }  // namespace server

@@ -5,8 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/storage/PostgresStreamedReads.hpp"
+
 namespace server {
 namespace {
+
+// The streamed reads of the event loop running on this thread, and whose they are.
+struct LoopReads {
+    const PostgresStorage* storage = nullptr;
+    PostgresStreamedReads* reads = nullptr;
+};
+thread_local LoopReads tLoopReads;
 
 // Several servers may start at once on an empty database; the lock makes them create the tables
 // one after the other.
@@ -222,11 +231,20 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
     return out;
 }
 
+std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop) {
+    auto reads = std::make_shared<PostgresStreamedReads>(
+        loop, [this] { return std::make_unique<PostgresConnection>(uri_, kStatements); });
+    tLoopReads = {this, reads.get()};
+    return std::shared_ptr<void>(reads.get(), [reads](void*) { tLoopReads = {}; });
+}
+
 template <class T, class Parse>
 void PostgresStorage::readInLane(const char* statement, std::vector<std::string> parameters, Completion<T> done,
                                  Parse parse) {
-    sessionReads_.submit(statement, std::move(parameters),
-                         chain<T, PostgresConnection::Result>(std::move(done), std::move(parse)));
+    auto answer = chain<T, PostgresConnection::Result>(std::move(done), std::move(parse));
+    // On an event loop of this storage, down the loop's own connection while it holds.
+    if (tLoopReads.storage == this && tLoopReads.reads->submit(statement, parameters, answer)) return;
+    sessionReads_.submit(statement, std::move(parameters), std::move(answer));
 }
 
 // Asked for after a login's commit, on the lane that made it: pipelined, so that the lane goes on

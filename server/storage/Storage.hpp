@@ -10,6 +10,10 @@
 #include "server/storage/Completion.hpp"
 #include "server/storage/RateBuckets.hpp"
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace server {
 
 using PlayerId = std::int64_t;
@@ -87,6 +91,10 @@ public:
     // Rate buckets every server process on this database shares; nothing when the database is
     // one machine's own file (its processes count apart).
     virtual RateBuckets* sharedBuckets() { return nullptr; }
+    // Called on an event loop's thread before the loop runs; what it returns is dropped there
+    // once the loop has ended. A storage may use it to answer, on the loop itself, the reads
+    // asked for on that thread. Nothing by default.
+    virtual std::shared_ptr<void> serveOnLoop(boost::asio::io_context&) { return nullptr; }
 
     // The player with this custom id; with create, a new player when there is none (two
     // creators of the same id at once get the same player, one of them told it is new).

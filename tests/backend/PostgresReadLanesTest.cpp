@@ -22,13 +22,6 @@ constexpr server::PostgresStatement kStatements[] = {
     {"backend", "SELECT pg_backend_pid()"},
 };
 
-// Ends every other connection to the test's database, as a restarted server would.
-void dropOtherConnections(const std::string& url) {
-    PostgresConnection(url, {}).execute(
-        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-        " WHERE datname = current_database() AND pid <> pg_backend_pid()");
-}
-
 TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
     PostgresTestDatabase database;
     PostgresConnection connection(database.url(), kStatements);
@@ -64,7 +57,7 @@ TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
 TEST(PostgresPipeline, ALostConnectionFailsEveryCallAndIsNotUsable) {
     PostgresTestDatabase database;
     PostgresConnection connection(database.url(), kStatements);
-    dropOtherConnections(database.url());
+    database.endConnections();
     const std::vector<PostgresConnection::Call> calls = {{"tenth_of", {"1"}}, {"tenth_of", {"2"}}};
     const auto outcomes = connection.runTogether(calls);
     for (const auto& outcome : outcomes) EXPECT_THROW(std::rethrow_exception(outcome.failure), server::StorageError);
@@ -129,7 +122,7 @@ TEST_F(PostgresReadLanesTest, StoppingAnswersEveryReadStillQueued) {
 TEST_F(PostgresReadLanesTest, ALaneConnectsAgainAfterItsConnectionWasLost) {
     server::PostgresReadLanes lanes(factory(), 1);
     ASSERT_EQ(tenthOf(lanes, "2").get(), "5");
-    dropOtherConnections(database_.url());
+    database_.endConnections();
     EXPECT_EQ(tenthOf(lanes, "2").get(), "failed") << "the read on the lost connection";
     EXPECT_EQ(tenthOf(lanes, "5").get(), "2") << "the next read, on a new connection";
     EXPECT_EQ(opened_.load(), 2);

@@ -34,6 +34,10 @@ PostgresTestDatabase::~PostgresTestDatabase() {
     }
 }
 
+void PostgresTestDatabase::endConnections() const {
+    runOnCluster("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name_ + "'");
+}
+
 void PostgresTestDatabase::runOnCluster(const std::string& sql) const {
     PGconn* connection = PQconnectdb((clusterUrl_ + "/postgres").c_str());
     std::string error;
@@ -41,7 +45,8 @@ void PostgresTestDatabase::runOnCluster(const std::string& sql) const {
         error = PQerrorMessage(connection);
     } else {
         PGresult* result = PQexec(connection, sql.c_str());
-        if (PQresultStatus(result) != PGRES_COMMAND_OK) error = PQresultErrorMessage(result);
+        const auto status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) error = PQresultErrorMessage(result);
         PQclear(result);
     }
     PQfinish(connection);

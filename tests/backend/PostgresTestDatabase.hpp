@@ -14,6 +14,8 @@ public:
     PostgresTestDatabase& operator=(const PostgresTestDatabase&) = delete;
 
     const std::string& url() const { return url_; }
+    // Ends every connection to the database, as a restarted database server would.
+    void endConnections() const;
 
 private:
     void runOnCluster(const std::string& sql) const;

@@ -1,0 +1,70 @@
+#pragma once
+#include <utility>  // before Asio: Boost 1.74 needs std::exchange declared under C++20
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+
+#include "server/storage/Completion.hpp"
+#include "server/storage/PostgresConnection.hpp"
+
+namespace server {
+
+// Reads streamed down one connection by the event loop that asks for them: each is sent as it
+// comes, without waiting for the ones before it, and answered on the loop when the socket says
+// so, so that a read passes no other thread. When the connection is lost, the reads out on it
+// fail and the caller reads another way until a new one, opened off the loop, is in place.
+// Lives on the loop's thread, and is used only there.
+class PostgresStreamedReads : public std::enable_shared_from_this<PostgresStreamedReads> {
+public:
+    using Factory = std::function<std::unique_ptr<PostgresConnection>()>;
+    using Result = PostgresConnection::Result;
+
+    // Connects at once; when that fails, as when a connection is lost later.
+    PostgresStreamedReads(boost::asio::io_context& loop, Factory factory);
+    // Waits for a connection being opened.
+    ~PostgresStreamedReads();
+    PostgresStreamedReads(const PostgresStreamedReads&) = delete;
+    PostgresStreamedReads& operator=(const PostgresStreamedReads&) = delete;
+
+    // False, with statement, parameters and done left to the caller, when there is no connection
+    // or already kMaxOut reads are out on it. Otherwise done is called on the loop with the
+    // result or the failure, and must not throw.
+    bool submit(const char* statement, std::vector<std::string>& parameters, Completion<Result>& done);
+
+private:
+    // One backend answers a connection's reads one after another: past this many, the caller's
+    // other connections share them.
+    static constexpr std::size_t kMaxOut = 32;
+    static constexpr std::chrono::seconds kRetryAfter{1};
+
+    void adopt(std::unique_ptr<PostgresConnection> connection);
+    void reopen();
+    void flush();
+    void awaitAnswers();
+    void receive();
+    // Fails every read still out and gives the connection up.
+    void lose();
+
+    boost::asio::io_context& loop_;
+    Factory factory_;
+    std::unique_ptr<PostgresConnection> connection_;
+    boost::asio::posix::stream_descriptor socket_;
+    // Waits begun for an earlier connection end without effect.
+    unsigned generation_ = 0;
+    std::deque<Completion<Result>> out_;
+    std::vector<PostgresConnection::Outcome> answered_;
+    bool flushing_ = false;
+    bool awaiting_ = false;
+    std::future<void> opening_;
+    std::chrono::steady_clock::time_point lastTry_;
+};
+
+}  // namespace server
