@@ -1,6 +1,8 @@
 #include "server/storage/PostgresStorage.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -10,10 +12,38 @@
 namespace server {
 namespace {
 
-// The streamed reads of the event loop running on this thread, and whose they are.
+// Connections each event loop streams its reads down, and the reads one takes at once: a few
+// share a write, and a backend answers them one after another.
+constexpr std::size_t kStreamsPerLoop = 4;
+constexpr std::size_t kReadsPerStream = 4;
+// A loop with this many reads out is busy enough that the lanes' threads read for it, and spare
+// it the sending and receiving.
+constexpr std::size_t kBusyLoopReads = 16;
+
+// The event loop running on this thread: whose storage it reads, down which connections, and
+// how many of its reads the lanes have.
 struct LoopReads {
     const PostgresStorage* storage = nullptr;
-    PostgresStreamedReads* reads = nullptr;
+    std::array<std::shared_ptr<PostgresStreamedReads>, kStreamsPerLoop> streams;
+    std::shared_ptr<std::atomic<std::size_t>> inLanes;
+
+    bool submit(const char* statement, std::vector<std::string>& parameters,
+                Completion<PostgresConnection::Result>& done) {
+        std::size_t out = *inLanes;
+        for (const auto& stream : streams) out += stream->out();
+        if (out >= kBusyLoopReads) return false;
+        for (const auto& stream : streams)
+            if (stream->out() < kReadsPerStream && stream->submit(statement, parameters, done)) return true;
+        return false;
+    }
+    // done, counted among the loop's reads until the lane answers it.
+    Completion<PostgresConnection::Result> countedInLanes(Completion<PostgresConnection::Result> done) const {
+        ++*inLanes;
+        return [inLanes = inLanes, done = std::move(done)](std::exception_ptr failure, PostgresConnection::Result result) {
+            --*inLanes;
+            done(failure, std::move(result));
+        };
+    }
 };
 thread_local LoopReads tLoopReads;
 
@@ -232,18 +262,23 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
 }
 
 std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop) {
-    auto reads = std::make_shared<PostgresStreamedReads>(
-        loop, [this] { return std::make_unique<PostgresConnection>(uri_, kStatements); });
-    tLoopReads = {this, reads.get()};
-    return std::shared_ptr<void>(reads.get(), [reads](void*) { tLoopReads = {}; });
+    LoopReads reads{this, {}, std::make_shared<std::atomic<std::size_t>>(0)};
+    for (auto& stream : reads.streams)
+        stream = std::make_shared<PostgresStreamedReads>(
+            loop, [this] { return std::make_unique<PostgresConnection>(uri_, kStatements); });
+    tLoopReads = std::move(reads);
+    return std::shared_ptr<void>(nullptr, [](void*) { tLoopReads = {}; });
 }
 
 template <class T, class Parse>
 void PostgresStorage::readInLane(const char* statement, std::vector<std::string> parameters, Completion<T> done,
                                  Parse parse) {
     auto answer = chain<T, PostgresConnection::Result>(std::move(done), std::move(parse));
-    // On an event loop of this storage, down the loop's own connection while it holds.
-    if (tLoopReads.storage == this && tLoopReads.reads->submit(statement, parameters, answer)) return;
+    // On an event loop of this storage, down the loop's own connections unless it is busy.
+    if (tLoopReads.storage == this) {
+        if (tLoopReads.submit(statement, parameters, answer)) return;
+        answer = tLoopReads.countedInLanes(std::move(answer));
+    }
     sessionReads_.submit(statement, std::move(parameters), std::move(answer));
 }
 

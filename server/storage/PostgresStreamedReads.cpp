@@ -29,7 +29,6 @@ bool PostgresStreamedReads::submit(const char* statement, std::vector<std::strin
         if (!opening_.valid() && std::chrono::steady_clock::now() - lastTry_ >= kRetryAfter) reopen();
         return false;
     }
-    if (out_.size() >= kMaxOut) return false;
     PostgresConnection::Call call{statement, std::move(parameters)};
     if (!connection_->stream(call)) {
         parameters = std::move(call.parameters);

@@ -34,15 +34,13 @@ public:
     PostgresStreamedReads(const PostgresStreamedReads&) = delete;
     PostgresStreamedReads& operator=(const PostgresStreamedReads&) = delete;
 
-    // False, with statement, parameters and done left to the caller, when there is no connection
-    // or already kMaxOut reads are out on it. Otherwise done is called on the loop with the
-    // result or the failure, and must not throw.
+    // False, with statement, parameters and done left to the caller, when there is no connection.
+    // Otherwise done is called on the loop with the result or the failure, and must not throw.
     bool submit(const char* statement, std::vector<std::string>& parameters, Completion<Result>& done);
+    // Reads sent and not yet answered.
+    std::size_t out() const { return out_.size(); }
 
 private:
-    // One backend answers a connection's reads one after another: past this many, the caller's
-    // other connections share them.
-    static constexpr std::size_t kMaxOut = 32;
     static constexpr std::chrono::seconds kRetryAfter{1};
 
     void adopt(std::unique_ptr<PostgresConnection> connection);

@@ -35,6 +35,8 @@ public:
     // A custom id as this store's database knows it.
     server::IdDigests digestsOf(const std::string& customId) const;
     ServerProcess& server() { return *server_; }
+    // The PostgreSQL database behind the server; HttpPostgres only.
+    const PostgresTestDatabase& database() const { return *database_; }
     void startServer();
     std::filesystem::path serverLog() const { return directory_.path() / "server.log"; }
 

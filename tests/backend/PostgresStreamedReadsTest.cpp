@@ -75,18 +75,16 @@ TEST_F(PostgresStreamedReadsTest, EachReadGetsItsOwnAnswerAndAFailureFailsOnlyIt
     EXPECT_EQ(opened_.load(), 1);
 }
 
-TEST_F(PostgresStreamedReadsTest, PastThirtyTwoOutTheCallerReadsAnotherWay) {
+TEST_F(PostgresStreamedReadsTest, AReadCountsAsOutUntilItIsAnswered) {
     auto reads = streamedReads();
     std::vector<std::optional<std::string>> answers(40);
-    std::size_t taken = 0;
-    for (auto& answer : answers) taken += tenthOf(*reads, "5", answer) ? 1 : 0;
-    EXPECT_EQ(taken, 32u);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        ASSERT_TRUE(tenthOf(*reads, "5", answers[i]));
+        EXPECT_EQ(reads->out(), i + 1);
+    }
     runLoop();
-    for (std::size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i], i < 32 ? std::optional<std::string>("2") : std::nullopt);
-    std::optional<std::string> next;
-    EXPECT_TRUE(tenthOf(*reads, "1", next)) << "answered reads are no longer out";
-    runLoop();
-    EXPECT_EQ(next, "10");
+    EXPECT_EQ(reads->out(), 0u);
+    for (const auto& answer : answers) EXPECT_EQ(answer, "2");
 }
 
 TEST_F(PostgresStreamedReadsTest, ALostConnectionFailsTheReadsOutOnItAndANewOneTakesOver) {
