@@ -27,14 +27,14 @@
 namespace server {
 
 // The server's HTTP/1.1 front: a few event threads read and write the connections (keep-alive,
-// pipelined requests answered in order) and, on a database of this process, handle the requests
-// themselves; otherwise a pool of worker threads does. No thread waits for a write's batch to
-// reach the disk: the answer is written when the batch is durable. Each event thread runs an
-// event loop of its own and new connections are dealt round them, so that a request passes no
-// lock or wake-up between threads on its way. A connection that idles or trickles its
-// header or body past a deadline is closed; bodies past the limit are refused as they arrive, chunked or not.
-// SIGTERM or SIGINT stop it: no new connections, requests in flight are answered, then run()
-// returns.
+// pipelined requests answered in order) and handle the requests themselves, but for those that
+// may wait for a database server, which a pool of worker threads takes. No thread waits for a
+// write's batch to reach the disk: the answer is written when the batch is durable. Each event
+// thread runs an event loop of its own and new connections are dealt round them, so that a
+// request passes no lock or wake-up between threads on its way. A connection that idles or
+// trickles its header or body past a deadline is closed; bodies past the limit are refused as
+// they arrive, chunked or not. SIGTERM or SIGINT stop it: no new connections, requests in flight
+// are answered, then run() returns.
 class HttpServer {
 public:
     using Gauges = std::function<std::map<std::string, double>()>;
