@@ -1,5 +1,7 @@
 #include "server/storage/PostgresStreamedReads.hpp"
 
+#include <fcntl.h>
+
 #include <boost/asio/post.hpp>
 
 #include "server/storage/StorageError.hpp"
@@ -19,8 +21,6 @@ PostgresStreamedReads::PostgresStreamedReads(boost::asio::io_context& loop, Fact
 
 PostgresStreamedReads::~PostgresStreamedReads() {
     if (opening_.valid()) opening_.wait();
-    // The connection closes its socket itself.
-    if (socket_.is_open()) socket_.release();
 }
 
 bool PostgresStreamedReads::submit(const char* statement, std::vector<std::string>& parameters,
@@ -46,7 +46,12 @@ bool PostgresStreamedReads::submit(const char* statement, std::vector<std::strin
 
 void PostgresStreamedReads::adopt(std::unique_ptr<PostgresConnection> connection) {
     if (!connection || !connection->startStreaming()) return;
-    socket_.assign(connection->socket());
+    // The loop watches a duplicate of libpq's socket: libpq closes its own when it finds the
+    // connection lost, and the number may belong to another connection by the time the loop
+    // lets go of it.
+    const int watched = ::fcntl(connection->socket(), F_DUPFD_CLOEXEC, 0);
+    if (watched < 0) return;
+    socket_.assign(watched);
     connection_ = std::move(connection);
     ++generation_;
 }
@@ -121,7 +126,8 @@ void PostgresStreamedReads::receive() {
 
 void PostgresStreamedReads::lose() {
     const auto lost = std::make_exception_ptr(StorageError("PostgreSQL: the connection of a loop's reads was lost"));
-    if (socket_.is_open()) socket_.release();
+    boost::system::error_code ignored;
+    socket_.close(ignored);
     connection_.reset();
     ++generation_;
     flushing_ = false;

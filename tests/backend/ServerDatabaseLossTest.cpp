@@ -25,36 +25,39 @@ TEST(ServerDatabaseLoss, RequestsOnLostConnectionsAreRefusedAndTheRestComeBack) 
     const json entries = rawRequest(url, "GET", board, player, "").body["entries"];
     ASSERT_EQ(entries.size(), 1u);
 
-    environment.database().endConnections();
-
-    // Each round: two reads of each kind (the event threads take turns with new connections)
-    // and a write; done when a whole round answers 200.
+    // Three times over, so that connections opened again are lost again. Each round: two reads of
+    // each kind (the event threads take turns with new connections) and a write; a loss is over
+    // when a whole round answers 200.
     std::set<int> statuses;
-    bool back = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    for (int round = 1; !back && std::chrono::steady_clock::now() < deadline; ++round) {
-        back = true;
-        for (int i = 0; i < 2; ++i) {
-            const auto data = rawRequest(url, "GET", "/v1/user-data", player, "");
-            statuses.insert(data.status);
-            if (data.status == 200) {
-                EXPECT_EQ(data.body["data"], (json{{"たまご", "1"}})) << "round " << round;
+    for (int loss = 1; loss <= 3; ++loss) {
+        environment.database().endConnections();
+        bool back = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        for (int round = 1; !back && std::chrono::steady_clock::now() < deadline; ++round) {
+            back = true;
+            for (int i = 0; i < 2; ++i) {
+                const auto data = rawRequest(url, "GET", "/v1/user-data", player, "");
+                statuses.insert(data.status);
+                if (data.status == 200) {
+                    EXPECT_EQ(data.body["data"].value("たまご", ""), "1") << "loss " << loss << ", round " << round;
+                }
+                const auto ranks = rawRequest(url, "GET", board, player, "");
+                statuses.insert(ranks.status);
+                if (ranks.status == 200) {
+                    EXPECT_EQ(ranks.body["entries"], entries) << "loss " << loss << ", round " << round;
+                }
+                back = back && data.status == 200 && ranks.status == 200;
             }
-            const auto ranks = rawRequest(url, "GET", board, player, "");
-            statuses.insert(ranks.status);
-            if (ranks.status == 200) {
-                EXPECT_EQ(ranks.body["entries"], entries) << "round " << round;
-            }
-            back = back && data.status == 200 && ranks.status == 200;
+            const auto write = rawRequest(url, "POST", "/v1/user-data", player,
+                                          json{{"data", {{"ひよこ", std::to_string(loss)}}}}.dump());
+            statuses.insert(write.status);
+            back = back && write.status == 200;
+            if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        const auto write = rawRequest(url, "POST", "/v1/user-data", player, R"({"data":{"ひよこ":"2"}})");
-        statuses.insert(write.status);
-        back = back && write.status == 200;
-        if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(back) << "reads and writes answer again after loss " << loss;
     }
-    EXPECT_TRUE(back) << "reads and writes answer again";
     for (const int status : statuses) EXPECT_TRUE(status == 200 || status == 503) << "answered " << status;
-    EXPECT_EQ(rawRequest(url, "GET", "/v1/user-data", player, "").body["data"], (json{{"たまご", "1"}, {"ひよこ", "2"}}));
+    EXPECT_EQ(rawRequest(url, "GET", "/v1/user-data", player, "").body["data"], (json{{"たまご", "1"}, {"ひよこ", "3"}}));
 }
 
 }  // namespace
