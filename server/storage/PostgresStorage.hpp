@@ -12,10 +12,10 @@
 namespace server {
 
 // Storage in PostgreSQL, for many server processes sharing one database. Reads are single
-// statements: a request's reads of its session are streamed down the connection of the event
-// loop that handles it, or, off the loops and past what one connection answers quickly, go to
-// lanes that send the reads waiting at that moment together; the rest (logins, operators) run on
-// pooled connections. Writes go to lanes by player, each lane committing the writes waiting in it
+// statements: a request's reads of its session are streamed down connections of the event loop
+// that handles it, unless that loop is busy; those of busy loops and those asked for elsewhere go
+// to lanes that send the reads waiting at that moment together; the rest (logins, operators) run
+// on pooled connections. Writes go to lanes by player, each lane committing the writes waiting in it
 // as one transaction; writers of the same player in other processes are ordered by a row lock on
 // that player.
 class PostgresStorage : public Storage, public RateBuckets {
@@ -28,7 +28,7 @@ public:
     void ping() override;
     PoolUse poolUse() override;
     RateBuckets* sharedBuckets() override { return this; }
-    // The loop streams its session reads down a connection of its own.
+    // The loop streams its session reads down connections of its own.
     std::shared_ptr<void> serveOnLoop(boost::asio::io_context& loop) override;
     bool take(const std::string& bucket, double burst, double perSecond) override;
     std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
