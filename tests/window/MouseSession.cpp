@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <SDL_image.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,21 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
+}
+
+// The number a line of the pipe gives, or -1 when none comes within the time.
+int readDisplay(int fd, double seconds) {
+    std::string digits;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, 50) <= 0) continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1) return -1;  // Xvfb ended without a display
+        if (c == '\n') return digits.empty() ? -1 : std::atoi(digits.c_str());
+        digits += c;
+    }
+    return -1;
 }
 
 void end(pid_t& pid, int signal) {
@@ -68,14 +84,18 @@ std::string MouseSession::x(const std::string& command) const {
 }
 
 MouseSession::MouseSession(const fs::path& dataDir, const std::string& scene) : dataDir_(dataDir) {
-    // Each test program starts its search at its own number, so parallel runs do not race.
-    display_ = 200 + getpid() % 3000;
-    while (fs::exists("/tmp/.X" + std::to_string(display_) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)))
-        ++display_;
-    const std::string d = ":" + std::to_string(display_);
-    server_ = spawn({"Xvfb", d, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {}, dataDir / "xvfb.log");
+    // Xvfb takes a free display itself and writes its number once it accepts clients, so that
+    // tests running side by side never start two servers on one display.
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {},
+                    dataDir / "xvfb.log");
+    close(ready[1]);
     // Generous waits: on a loaded two-core machine a sanitizer build takes seconds to open its window.
-    for (int i = 0; i < 200 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)); ++i) sleepFor(0.05);
+    display_ = readDisplay(ready[0], 10);
+    close(ready[0]);
+    if (display_ < 0) return;
+    const std::string d = ":" + std::to_string(display_);
     game_ = spawn({POKOTAMA_GAME_BINARY, "--data", dataDir.string(), "--content", std::string(POKOTAMA_SOURCE_DIR) + "/content",
                    "--assets", std::string(POKOTAMA_BINARY_DIR) + "/assets", "--scene", scene},
                   {"DISPLAY=" + d, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dataDir / "game.log");
