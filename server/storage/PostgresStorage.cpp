@@ -271,8 +271,8 @@ std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop
 }
 
 template <class T, class Parse>
-void PostgresStorage::readInLane(const char* statement, std::vector<std::string> parameters, Completion<T> done,
-                                 Parse parse) {
+void PostgresStorage::readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done,
+                                Parse parse) {
     auto answer = chain<T, PostgresConnection::Result>(std::move(done), std::move(parse));
     // On an event loop of this storage, down the loop's own connections unless it is busy.
     if (tLoopReads.storage == this) {
@@ -285,7 +285,7 @@ void PostgresStorage::readInLane(const char* statement, std::vector<std::string>
 // Asked for after a login's commit, on the lane that made it: pipelined, so that the lane goes on
 // to its next batch at once.
 void PostgresStorage::displayNameAsync(PlayerId player, Completion<std::string> done) {
-    readInLane<std::string>("display_name", {std::to_string(player)}, std::move(done),
+    readAsync<std::string>("display_name", {std::to_string(player)}, std::move(done),
                             [](const PostgresConnection::Result& result) {
                                 return result.rows() ? result.text(0, 0) : std::string();
                             });
@@ -404,7 +404,7 @@ void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> do
 
 void PostgresStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t now,
                                            Completion<std::optional<UserData>> done) {
-    readInLane<std::optional<UserData>>(
+    readAsync<std::optional<UserData>>(
         "session_user_data", {std::move(tokenHash), std::to_string(now)}, std::move(done),
         [](const PostgresConnection::Result& result) -> std::optional<UserData> {
             if (result.rows() == 0) return std::nullopt;  // no live session
@@ -417,7 +417,7 @@ void PostgresStorage::sessionUserDataAsync(std::string tokenHash, std::int64_t n
 
 void PostgresStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_t now, std::string name, int start,
                                               int count, Completion<std::optional<Board>> done) {
-    readInLane<std::optional<Board>>(
+    readAsync<std::optional<Board>>(
         "session_leaderboard",
         {std::move(tokenHash), std::to_string(now), std::move(name), std::to_string(count), std::to_string(start)},
         std::move(done), [](const PostgresConnection::Result& result) -> std::optional<Board> {
@@ -432,7 +432,7 @@ void PostgresStorage::sessionLeaderboardAsync(std::string tokenHash, std::int64_
 
 void PostgresStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
                                          Completion<std::optional<PlayerId>> done) {
-    readInLane<std::optional<PlayerId>>(
+    readAsync<std::optional<PlayerId>>(
         "session_player", {std::move(tokenHash), std::to_string(now)}, std::move(done),
         [](const PostgresConnection::Result& result) -> std::optional<PlayerId> {
             if (result.rows() == 0) return std::nullopt;

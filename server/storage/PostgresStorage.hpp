@@ -57,9 +57,10 @@ private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
     static void addSession(PostgresConnection& connection, PlayerId player, const NewSession& session);
-    // Reports parse(result) of the prepared statement to done, from a read lane.
+    // Reports parse(result) of the prepared statement to done: from this thread's event loop when
+    // it streams the read, otherwise from a read lane.
     template <class T, class Parse>
-    void readInLane(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse);
+    void readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse);
     std::optional<PlayerId> lookUp(const std::string& idHash);
 
     std::string uri_;
