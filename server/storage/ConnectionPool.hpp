@@ -12,7 +12,8 @@ namespace server {
 
 // Database connections shared by the request threads: a thread borrows one for one operation.
 // Connections are opened on demand up to a limit; beyond it a borrower waits. A connection that
-// says it is no longer usable (lost, or left inside a transaction) is closed instead of reused.
+// says it is no longer usable (lost, or left inside a transaction) when it is given back or
+// borrowed again is closed instead of used.
 template <class Connection>
 class ConnectionPool {
 public:
@@ -40,22 +41,28 @@ public:
     ConnectionPool(Factory factory, std::size_t limit) : factory_(std::move(factory)), limit_(limit ? limit : 1) {}
 
     Lease acquire() {
-        std::unique_lock lock(mutex_);
-        available_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
-        if (!idle_.empty()) {
-            auto connection = std::move(idle_.back());
-            idle_.pop_back();
-            return Lease(*this, std::move(connection));
-        }
-        ++open_;
-        lock.unlock();
-        try {
-            return Lease(*this, factory_());
-        } catch (...) {
-            lock.lock();
-            --open_;
-            available_.notify_one();
-            throw;
+        while (true) {
+            std::unique_lock lock(mutex_);
+            available_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
+            if (!idle_.empty()) {
+                auto connection = std::move(idle_.back());
+                idle_.pop_back();
+                lock.unlock();
+                // The database may have ended it while it sat idle: then the next one.
+                if (connection->usable()) return Lease(*this, std::move(connection));
+                close(std::move(connection));
+                continue;
+            }
+            ++open_;
+            lock.unlock();
+            try {
+                return Lease(*this, factory_());
+            } catch (...) {
+                lock.lock();
+                --open_;
+                available_.notify_one();
+                throw;
+            }
         }
     }
 
@@ -66,18 +73,22 @@ public:
 
 private:
     void giveBack(std::unique_ptr<Connection> connection) {
-        std::unique_ptr<Connection> closing;
+        if (!connection->usable()) return close(std::move(connection));
         {
             std::lock_guard lock(mutex_);
-            if (connection->usable()) {
-                idle_.push_back(std::move(connection));
-            } else {
-                closing = std::move(connection);
-                --open_;
-            }
+            idle_.push_back(std::move(connection));
         }
         available_.notify_one();
-        // Closed outside the lock: closing may talk to the database server.
+    }
+
+    // Closed outside the lock: closing may talk to the database server.
+    void close(std::unique_ptr<Connection> connection) {
+        {
+            std::lock_guard lock(mutex_);
+            --open_;
+        }
+        available_.notify_one();
+        connection.reset();
     }
 
     Factory factory_;

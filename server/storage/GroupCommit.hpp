@@ -105,7 +105,8 @@ private:
         std::vector<std::exception_ptr> failures(batch.size());
         std::exception_ptr batchFailure;
         try {
-            if (!lane.connection) lane.connection = factory_();
+            // A connection the database ended since the last batch is replaced before it fails one.
+            if (!lane.connection || !lane.connection->usable()) lane.connection = factory_();
             Connection& connection = *lane.connection;
             // Where the database is a round trip away, these go with the statement that follows.
             connection.executeSoon(begin_);

@@ -1,6 +1,7 @@
 #include "server/storage/PostgresConnection.hpp"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <cstring>
 #include <numeric>
@@ -210,9 +211,14 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
     return again;
 }
 
-bool PostgresConnection::usable() const {
-    return PQstatus(connection_.get()) == CONNECTION_OK && PQtransactionStatus(connection_.get()) == PQTRANS_IDLE &&
-           PQpipelineStatus(connection_.get()) == PQ_PIPELINE_OFF;
+bool PostgresConnection::usable() {
+    // An idle connection has nothing to read: when its socket says otherwise, what came (the
+    // server's farewell, then the end of the stream) is taken in without waiting.
+    pg_conn* c = connection_.get();
+    pollfd socket{PQsocket(c), POLLIN, 0};
+    while (poll(&socket, 1, 0) == 1 && PQconsumeInput(c) == 1) {
+    }
+    return PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE && PQpipelineStatus(c) == PQ_PIPELINE_OFF;
 }
 
 int PostgresConnection::socket() const { return PQsocket(connection_.get()); }

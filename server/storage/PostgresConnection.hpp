@@ -74,8 +74,10 @@ public:
     // together share an implicit transaction, so a failure would undo what the calls before it
     // wrote. Does not throw; a lost connection fails the calls not yet answered.
     std::vector<Outcome> runTogether(std::span<const Call> calls);
-    // Connected and outside any transaction, so the next borrower starts clean.
-    bool usable() const;
+    // Connected and outside any transaction, so the next borrower starts clean. Takes in what
+    // arrived meanwhile first, so that a connection the database server has ended while it sat
+    // idle (a restart, a failover) is seen as lost before anyone sends on it.
+    bool usable();
 
     // Reads streamed for a caller with an event loop of its own: the connection stays in
     // pipeline mode and never blocks; each call is sent with a sync of its own, so that a failed

@@ -35,7 +35,7 @@ PostgresTestDatabase::~PostgresTestDatabase() {
 }
 
 void PostgresTestDatabase::endConnections() const {
-    runOnCluster("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name_ + "'");
+    runOnCluster("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = '" + name_ + "'");
 }
 
 void PostgresTestDatabase::runOnCluster(const std::string& sql) const {

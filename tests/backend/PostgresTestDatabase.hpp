@@ -14,7 +14,8 @@ public:
     PostgresTestDatabase& operator=(const PostgresTestDatabase&) = delete;
 
     const std::string& url() const { return url_; }
-    // Ends every connection to the database, as a restarted database server would.
+    // Ends every connection to the database, as a restarted database server would, and returns
+    // once their backends are gone.
     void endConnections() const;
 
 private:

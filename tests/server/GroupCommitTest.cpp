@@ -32,6 +32,7 @@ struct FakeConnection {
         log->statements.emplace_back(sql);
     }
     void executeSoon(const char* sql) { execute(sql); }
+    bool usable() const { return true; }
 };
 
 using Group = server::GroupCommit<FakeConnection>;
