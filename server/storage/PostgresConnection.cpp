@@ -211,14 +211,19 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
     return again;
 }
 
-bool PostgresConnection::usable() {
-    // An idle connection has nothing to read: when its socket says otherwise, what came (the
-    // server's farewell, then the end of the stream) is taken in without waiting.
+bool PostgresConnection::connected() {
+    // With nothing out, nothing is due: when the socket says otherwise, what came (the server's
+    // farewell, then the end of the stream) is taken in without waiting.
     pg_conn* c = connection_.get();
     pollfd socket{PQsocket(c), POLLIN, 0};
     while (poll(&socket, 1, 0) == 1 && PQconsumeInput(c) == 1) {
     }
-    return PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE && PQpipelineStatus(c) == PQ_PIPELINE_OFF;
+    return PQstatus(c) == CONNECTION_OK;
+}
+
+bool PostgresConnection::usable() {
+    pg_conn* c = connection_.get();
+    return connected() && PQtransactionStatus(c) == PQTRANS_IDLE && PQpipelineStatus(c) == PQ_PIPELINE_OFF;
 }
 
 int PostgresConnection::socket() const { return PQsocket(connection_.get()); }

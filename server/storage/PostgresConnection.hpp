@@ -74,9 +74,11 @@ public:
     // together share an implicit transaction, so a failure would undo what the calls before it
     // wrote. Does not throw; a lost connection fails the calls not yet answered.
     std::vector<Outcome> runTogether(std::span<const Call> calls);
-    // Connected and outside any transaction, so the next borrower starts clean. Takes in what
-    // arrived meanwhile first, so that a connection the database server has ended while it sat
-    // idle (a restart, a failover) is seen as lost before anyone sends on it.
+    // Still connected, for a connection with nothing out: takes in what arrived meanwhile, so that
+    // one the database server ended while it sat idle (a restart, a failover) is seen as lost
+    // before anyone sends on it.
+    bool connected();
+    // connected(), and outside any transaction, so the next borrower starts clean.
     bool usable();
 
     // Reads streamed for a caller with an event loop of its own: the connection stays in

@@ -12,7 +12,7 @@ void PostgresReadLanes::answer(const Factory& factory, std::unique_ptr<PostgresC
                                std::vector<Read>& batch) {
     std::vector<PostgresConnection::Outcome> outcomes;
     try {
-        if (!connection) connection = factory();
+        if (!connection || !connection->usable()) connection = factory();
         std::vector<PostgresConnection::Call> calls;
         calls.reserve(batch.size());
         for (auto& read : batch) calls.push_back(std::move(read.call));

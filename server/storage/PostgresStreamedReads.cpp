@@ -25,6 +25,8 @@ PostgresStreamedReads::~PostgresStreamedReads() {
 
 bool PostgresStreamedReads::submit(const char* statement, std::vector<std::string>& parameters,
                                    Completion<Result>& done) {
+    // With reads out the loop watches the socket; an idle connection is looked at now.
+    if (connection_ && out_.empty() && !connection_->connected()) lose();
     if (!connection_) {
         if (!opening_.valid() && std::chrono::steady_clock::now() - lastTry_ >= kRetryAfter) reopen();
         return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@ using server::PostgresConnection;
 constexpr server::PostgresStatement kStatements[] = {
     {"tenth_of", "SELECT 10 / $1::int"},
     {"backend", "SELECT pg_backend_pid()"},
+    {"slow_tenth_of", "SELECT 10 / $1::int FROM pg_sleep(0.5)"},
 };
 
 TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
@@ -66,11 +68,12 @@ TEST(PostgresPipeline, ALostConnectionFailsEveryCallAndIsNotUsable) {
 
 class PostgresReadLanesTest : public testing::Test {
 protected:
-    // Submits tenth_of(divisor) and hands back its answer, "failed" for a failure.
-    std::future<std::string> tenthOf(server::PostgresReadLanes& lanes, const std::string& divisor) {
+    // Submits tenth_of(divisor) (or slow_tenth_of) and hands back its answer, "failed" for a failure.
+    std::future<std::string> tenthOf(server::PostgresReadLanes& lanes, const std::string& divisor,
+                                     const char* statement = "tenth_of") {
         auto answer = std::make_shared<std::promise<std::string>>();
         auto future = answer->get_future();
-        lanes.submit("tenth_of", {divisor}, [answer](std::exception_ptr failure, PostgresConnection::Result result) {
+        lanes.submit(statement, {divisor}, [answer](std::exception_ptr failure, PostgresConnection::Result result) {
             answer->set_value(failure ? "failed" : result.text(0, 0));
         });
         return future;
@@ -122,10 +125,16 @@ TEST_F(PostgresReadLanesTest, StoppingAnswersEveryReadStillQueued) {
 TEST_F(PostgresReadLanesTest, ALaneConnectsAgainAfterItsConnectionWasLost) {
     server::PostgresReadLanes lanes(factory(), 1);
     ASSERT_EQ(tenthOf(lanes, "2").get(), "5");
+    auto lost = tenthOf(lanes, "2", "slow_tenth_of");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // out on the lane's connection
     database_.endConnections();
-    EXPECT_EQ(tenthOf(lanes, "2").get(), "failed") << "the read on the lost connection";
+    EXPECT_EQ(lost.get(), "failed") << "the read on the lost connection";
     EXPECT_EQ(tenthOf(lanes, "5").get(), "2") << "the next read, on a new connection";
     EXPECT_EQ(opened_.load(), 2);
+    // Lost while idle: seen before the next batch is sent, so that no read fails.
+    database_.endConnections();
+    EXPECT_EQ(tenthOf(lanes, "5").get(), "2");
+    EXPECT_EQ(opened_.load(), 3);
 }
 
 }  // namespace

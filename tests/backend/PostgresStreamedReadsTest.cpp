@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -22,7 +23,10 @@ namespace {
 
 using server::PostgresConnection;
 
-constexpr server::PostgresStatement kStatements[] = {{"tenth_of", "SELECT 10 / $1::int"}};
+constexpr server::PostgresStatement kStatements[] = {
+    {"tenth_of", "SELECT 10 / $1::int"},
+    {"slow_tenth_of", "SELECT 10 / $1::int FROM pg_sleep(0.5)"},
+};
 
 class PostgresStreamedReadsTest : public testing::Test {
 protected:
@@ -32,15 +36,16 @@ protected:
             return std::make_unique<PostgresConnection>(database_.url(), kStatements);
         });
     }
-    // Streams tenth_of(divisor); false when the reads would not take it. The answer lands in
-    // `answer` ("failed" for a failure) once the loop has run.
-    bool tenthOf(server::PostgresStreamedReads& reads, const std::string& divisor, std::optional<std::string>& answer) {
+    // Streams tenth_of(divisor) (or slow_tenth_of); false when the reads would not take it. The
+    // answer lands in `answer` ("failed" for a failure) once the loop has run.
+    bool tenthOf(server::PostgresStreamedReads& reads, const std::string& divisor, std::optional<std::string>& answer,
+                 const char* statement = "tenth_of") {
         std::vector<std::string> parameters{divisor};
         server::Completion<PostgresConnection::Result> done = [&answer](std::exception_ptr failure,
                                                                         PostgresConnection::Result result) {
             answer = failure ? "failed" : result.text(0, 0);
         };
-        const bool taken = reads.submit("tenth_of", parameters, done);
+        const bool taken = reads.submit(statement, parameters, done);
         if (!taken) {
             EXPECT_EQ(parameters, std::vector<std::string>{divisor}) << "left to the caller";
             EXPECT_TRUE(done) << "left to the caller";
@@ -94,21 +99,36 @@ TEST_F(PostgresStreamedReadsTest, ALostConnectionFailsTheReadsOutOnItAndANewOneT
     runLoop();
     ASSERT_EQ(before, "5");
 
-    database_.endConnections();
-    ASSERT_TRUE(tenthOf(*reads, "2", lost)) << "the loss is not known until the socket says so";
+    // Lost while a read is out on it.
+    ASSERT_TRUE(tenthOf(*reads, "2", lost, "slow_tenth_of"));
+    std::thread ending([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        database_.endConnections();
+    });
     runLoop();
+    ending.join();
     EXPECT_EQ(lost, "failed");
 
     // Meanwhile the caller reads another way; a new connection is opened off the loop.
-    std::optional<std::string> again;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!tenthOf(*reads, "5", again) && std::chrono::steady_clock::now() < deadline) {
-        loop_.restart();
-        loop_.run_for(std::chrono::milliseconds(20));
-    }
-    runLoop();
-    EXPECT_EQ(again, "2");
+    const auto readAgain = [&](const char* what) {
+        std::optional<std::string> again;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!tenthOf(*reads, "5", again) && std::chrono::steady_clock::now() < deadline) {
+            loop_.restart();
+            loop_.run_for(std::chrono::milliseconds(20));
+        }
+        runLoop();
+        EXPECT_EQ(again, "2") << what;
+    };
+    readAgain("after a loss with a read out");
     EXPECT_EQ(opened_.load(), 2);
+
+    // Lost while idle: seen before the next read is sent, so that no read fails.
+    database_.endConnections();
+    std::optional<std::string> idle;
+    EXPECT_FALSE(tenthOf(*reads, "5", idle));
+    readAgain("after a loss while idle");
+    EXPECT_EQ(opened_.load(), 3);
 }
 
 TEST_F(PostgresStreamedReadsTest, ADatabaseThatCannotBeReachedLeavesEveryReadToTheCaller) {
