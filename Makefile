@@ -16,9 +16,11 @@ build: setup
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKOTAMA_TESTS=OFF >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# Line tables only (-g1): all that a sanitizer's report needs, and the full debug information of
+# every header a unit includes made up a third of the build's time.
 build-test: setup
-	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPOKOTAMA_SANITIZE=ON -DPOKOTAMA_BENCH=OFF \
-		-DPOKOTAMA_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+		-DPOKOTAMA_SANITIZE=ON -DPOKOTAMA_BENCH=OFF -DPOKOTAMA_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
 # libFuzzer comes with clang, so the fuzz targets have a tree of their own.
