@@ -4,14 +4,12 @@
 #include <chrono>
 
 #include "server/api/InputRules.hpp"
-#include "server/api/SecureRandom.hpp"
 #include "server/api/ServiceError.hpp"
+#include "server/api/SessionToken.hpp"
 #include "server/api/Sha256.hpp"
 
 namespace server {
 namespace {
-
-constexpr std::size_t kTokenBytes = 32;
 
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -47,11 +45,6 @@ Completion<WriteOutcome> refusedUnlessWritten(Completion<void> done) {
     });
 }
 
-bool looksLikeToken(const std::string& token) {
-    return token.size() == kTokenBytes * 2 &&
-           std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 }  // namespace
 
 GameService::GameService(Storage& storage, ServiceRules rules, std::string idKey)
@@ -59,7 +52,7 @@ GameService::GameService(Storage& storage, ServiceRules rules, std::string idKey
 
 template <class R, class Next>
 void GameService::asPlayer(const std::string& token, Completion<R> done, Next next) {
-    storage_.sessionPlayerAsync(sessionHash(token), unixNow(),
+    storage_.sessionPlayerAsync(sessionKey(token), unixNow(),
                                 andThen<R, std::optional<PlayerId>>(
                                     std::move(done), [next = std::move(next)](std::optional<PlayerId> player,
                                                                               const Completion<R>& done) mutable {
@@ -75,9 +68,9 @@ void GameService::checkReady() { storage_.ping(); }
 
 void GameService::loginAsync(const LoginRequest& request, IdDigests digests, Completion<LoginReply> done) {
     InputRules::checkCustomId(request.customId);
-    std::string token = SecureRandom::hex(kTokenBytes);
+    auto [token, key] = SessionToken::issue();
     const std::int64_t now = unixNow();
-    NewSession session{Sha256::hex(token), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
+    NewSession session{std::move(key), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
     storage_.logInAsync(std::move(digests), request.createAccount, std::move(session),
                         andThen<LoginReply, std::optional<PlayerLogin>>(
                             std::move(done), [this, token = std::move(token), wantProfile = request.wantProfile](
@@ -102,8 +95,8 @@ LoginReply GameService::login(const LoginRequest& request) {
 }
 
 void GameService::logoutAsync(const std::string& token, Completion<void> done) {
-    asPlayer<void>(token, std::move(done), [this, hash = sessionHash(token)](PlayerId, const Completion<void>& done) {
-        storage_.endSessionAsync(hash, done);
+    asPlayer<void>(token, std::move(done), [this, key = sessionKey(token)](PlayerId, const Completion<void>& done) {
+        storage_.endSessionAsync(key, done);
     });
 }
 
@@ -151,7 +144,7 @@ std::vector<WriteCondition> GameService::conditionsOf(const UserData& entries, c
 }
 
 void GameService::readUserDataAsync(const std::string& token, Completion<UserData> done) {
-    storage_.sessionUserDataAsync(sessionHash(token), unixNow(),
+    storage_.sessionUserDataAsync(sessionKey(token), unixNow(),
                                   chain<UserData, std::optional<UserData>>(std::move(done), orUnauthorized<UserData>));
 }
 
@@ -190,7 +183,7 @@ void GameService::leaderboardAsync(const std::string& token, const std::string& 
         return;
     }
     storage_.sessionLeaderboardAsync(
-        sessionHash(token), unixNow(), statistic, start, maxEntries,
+        sessionKey(token), unixNow(), statistic, start, maxEntries,
         chain<Leaderboard, std::optional<Storage::Board>>(std::move(done), [start](std::optional<Storage::Board> found) {
             const Storage::Board rows = orUnauthorized(std::move(found));
             Leaderboard entries;
@@ -217,10 +210,11 @@ void GameService::checkLeaderboardRead(const std::string& statistic, int start, 
                            "a leaderboard read starts at position " + std::to_string(rules_.maxLeaderboardStart) + " at most");
 }
 
-std::string GameService::sessionHash(const std::string& token) {
+std::string GameService::sessionKey(const std::string& token) {
     if (token.empty()) throw ServiceError(ErrorCode::Unauthorized, "this call needs the session token of a login");
-    if (!looksLikeToken(token)) throw unknownSession();
-    return Sha256::hex(token);
+    auto key = SessionToken::keyOf(token);
+    if (!key) throw unknownSession();
+    return std::move(*key);
 }
 
 }  // namespace server

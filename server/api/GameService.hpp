@@ -70,8 +70,8 @@ public:
 
 private:
     void checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const;
-    // The digest a session is kept by; refused when there is no token or it cannot be one.
-    static std::string sessionHash(const std::string& token);
+    // The key a session is kept under; refused when there is no token or it cannot be one.
+    static std::string sessionKey(const std::string& token);
     // next(player, done) once the session's player is found; a refusal or failure goes to done.
     template <class R, class Next>
     void asPlayer(const std::string& token, Completion<R> done, Next next);

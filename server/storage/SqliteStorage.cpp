@@ -54,8 +54,8 @@ constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_
 // The checkpointer copies the log back; the writer only when it has fallen far behind.
 const std::string kWriterCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(SqliteCheckpointer::kWriterPages);
 
-// New players and sessions land on random pages of their key indexes: the writer keeps the
-// indexes in memory (64 MB at most) instead of reading a page back for nearly every insert.
+// New players land on random pages of their key index: the writer keeps the indexes in memory
+// (64 MB at most) instead of reading a page back for nearly every insert.
 constexpr const char* kWriterCache = "PRAGMA cache_size = -65536";
 
 std::int64_t unixNow() {

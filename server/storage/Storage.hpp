@@ -49,7 +49,7 @@ struct WriteCondition {
     WriteOutcome otherwise;
 };
 
-// A session a login opens: kept by its token's digest, ended at expiresAt (Unix seconds).
+// A session a login opens: kept under its token's key (made from its digest), ended at expiresAt (Unix seconds).
 // Opening it drops the sessions expired by now and the player's oldest beyond maxSessions.
 struct NewSession {
     std::string tokenHash;

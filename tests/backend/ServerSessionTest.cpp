@@ -1,8 +1,14 @@
-// Sessions: a player keeps a bounded number of them, and a logout ends one.
+// Sessions: a player keeps a bounded number of them, a logout ends one, and those of tokens an
+// earlier server handed out still count.
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "backend/BackendEnvironment.hpp"
 #include "backend/RawHttp.hpp"
+#include "server/api/SecureRandom.hpp"
+#include "server/api/Sha256.hpp"
+#include "server/storage/Storage.hpp"
 
 namespace backend_test {
 namespace {
@@ -39,6 +45,34 @@ TEST_P(ServerSessions, LogoutEndsOnlyTheSessionItCarries) {
     EXPECT_EQ(readStatus(url, first), 401);
     EXPECT_EQ(readStatus(url, second), 200);
     EXPECT_EQ(rawRequest(url, "POST", "/v1/logout", "Bearer " + first, "").status, 401) << "a second logout finds nothing";
+}
+
+// Servers before this one handed out tokens of 64 random hex digits and kept their sessions under
+// the token's SHA-256 alone: those sessions go on after an upgrade until they expire.
+TEST_P(ServerSessions, ASessionOfAnEarlierServersTokenLastsUntilItExpires) {
+    BackendEnvironment environment(GetParam());
+    const std::string url = environment.server().url();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string live = server::SecureRandom::hex(32), expired = server::SecureRandom::hex(32);
+    {
+        const auto earlier = server::Storage::open(environment.storageLocation(), 1);
+        ASSERT_TRUE(earlier->logIn(environment.digestsOf("sess0004"), true, {server::Sha256::hex(live), now + 3600, now, 20}));
+        ASSERT_TRUE(earlier->logIn(environment.digestsOf("sess0004"), false, {server::Sha256::hex(expired), now - 1, now, 20}));
+    }
+    EXPECT_EQ(readStatus(url, live), 200);
+    EXPECT_EQ(readStatus(url, expired), 401);
+    std::string other = live;
+    other[10] = other[10] == '0' ? '1' : '0';
+    EXPECT_EQ(readStatus(url, other), 401);
+    // The player's next login gets a token of today's form; the earlier session lives on beside it.
+    const std::string current = rawLogin(url, "sess0004", false);
+    EXPECT_EQ(current.size(), 80u);
+    EXPECT_EQ(readStatus(url, current), 200);
+    EXPECT_EQ(readStatus(url, live), 200);
+    EXPECT_EQ(rawRequest(url, "POST", "/v1/logout", "Bearer " + live, "").status, 200);
+    EXPECT_EQ(readStatus(url, live), 401);
+    EXPECT_EQ(readStatus(url, current), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSessions, testing::Values(Target::HttpSqlite, Target::HttpPostgres),
