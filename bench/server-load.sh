@@ -171,7 +171,7 @@ run_id=0
 measure() {
   local connections=$1 url=$2 script=${3:-}
   run_id=$((run_id + 1))
-  WORK=$work RUN=$run_id TOKENS=${tokens:-} wrk -t "$threads" -c "$connections" -d "$duration" --latency \
+  WORK=$work RUN=$run_id TOKENS=${tokens:-} ${wrk_cpus:+taskset -c "$wrk_cpus"} wrk -t "$threads" -c "$connections" -d "$duration" --latency \
     ${script:+-s "$script"} "$url" >"$work/wrk.txt"
   local rps p99 errors
   rps=$(awk '/^Requests\/sec:/ {printf "%.0f", $2}' "$work/wrk.txt")
@@ -206,9 +206,11 @@ run_server() {
   row "$storage" "user-data read" "$url" "$work/read.lua"
   row "$storage" "user-data write" "$url" "$work/write.lua"
   row "$storage" "new-account login" "$url" "$work/signup.lua"
-  # Every thread of the server on one core.
+  # Every thread of the server on one core, and wrk kept off it.
   taskset -a -cp 0 "$server_pid" >/dev/null
+  [ "$(nproc)" -gt 1 ] && wrk_cpus=1-$(($(nproc) - 1))
   row "$storage" "new-account login, 1 core" "$url" "$work/signup.lua"
+  wrk_cpus=
   stop_server
 }
 

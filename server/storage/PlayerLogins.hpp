@@ -16,7 +16,7 @@ template <class Connection>
 class PlayerLogins {
 public:
     using Resolve = std::optional<PlayerLogin> (*)(Connection&, const IdDigests&, bool create);
-    using AddSession = void (*)(Connection&, PlayerId, const NewSession&);
+    using AddSession = void (*)(Connection&, const PlayerLogin&, const NewSession&);
 
     PlayerLogins(GroupCommit<Connection>& writes, Resolve resolve, AddSession addSession)
         : writes_(writes), resolve_(resolve), addSession_(addSession) {}
@@ -41,7 +41,7 @@ public:
             [resolve = resolve_, addSession = addSession_, id = std::move(id), create,
              session = std::move(session)](Connection& connection, std::optional<PlayerLogin>& login) {
                 if (!login) login = resolve(connection, id, create);
-                if (login) addSession(connection, login->id, session);
+                if (login) addSession(connection, *login, session);
                 return true;
             },
             std::move(done));

@@ -382,12 +382,13 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
     return rows;
 }
 
-void PostgresStorage::addSession(PostgresConnection& connection, PlayerId player, const NewSession& session) {
-    const std::string id = std::to_string(player);
+void PostgresStorage::addSession(PostgresConnection& connection, const PlayerLogin& login, const NewSession& session) {
+    const std::string id = std::to_string(login.id);
+    std::vector<PostgresConnection::Call> calls = {
+        {"add_session", {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)}}};
     // The trim runs after the new session is in, in the same round trip.
-    const std::vector<PostgresConnection::Call> calls = {
-        {"add_session", {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)}},
-        {"trim_sessions", {id, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}}};
+    if (!login.created)
+        calls.push_back({"trim_sessions", {id, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}});
     connection.runAll(calls);
 }
 

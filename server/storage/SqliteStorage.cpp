@@ -54,9 +54,16 @@ constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_
 // The checkpointer copies the log back; the writer only when it has fallen far behind.
 const std::string kWriterCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(SqliteCheckpointer::kWriterPages);
 
-// New players land on random pages of their key index: the writer keeps the indexes in memory
-// (64 MB at most) instead of reading a page back for nearly every insert.
-constexpr const char* kWriterCache = "PRAGMA cache_size = -65536";
+// New players land on random pages of their key index: the writer keeps 8 MB of pages, so that
+// most inserts find theirs in memory. Not more: a commit whose writes split index pages walks
+// the whole page cache once (SQLite parks a page far past the end while it orders the new
+// pages), which cost small batches more than the reads a larger cache saved.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -8192";
+
+// Each write of a batch runs in a savepoint, which keeps the pages it changes as they were
+// before, to undo it alone. Past 64 KB of them SQLite moves them to a temporary file: a system
+// call per page and write. In memory they are dropped at each release.
+constexpr const char* kWriterUndoInMemory = "PRAGMA temp_store = MEMORY";
 
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -87,6 +94,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
               auto connection = std::make_unique<SqliteConnection>(file_);
               connection->execute(kWriterCheckpoint.c_str());
               connection->execute(kWriterCache);
+              connection->execute(kWriterUndoInMemory);
               return connection;
           },
           1, "BEGIN IMMEDIATE"),
@@ -308,7 +316,8 @@ std::vector<RankedScore> SqliteStorage::rankedRows(SqliteConnection& connection,
     return rows;
 }
 
-void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, const NewSession& session) {
+void SqliteStorage::addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session) {
+    const PlayerId player = login.id;
     connection.statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, session.now).run();
     connection
         .statement("INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES (?1, ?2, ?3,"
@@ -317,6 +326,7 @@ void SqliteStorage::addSession(SqliteConnection& connection, PlayerId player, co
         .bind(2, player)
         .bind(3, session.expiresAt)
         .run();
+    if (login.created) return;
     // Older than the newest maxSessions: one walk down the player's sessions in login order.
     // (Sessions of older files all began at 0; the ties are kept and expire by themselves.)
     connection

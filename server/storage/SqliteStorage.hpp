@@ -50,7 +50,8 @@ public:
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create);
-    static void addSession(SqliteConnection& connection, PlayerId player, const NewSession& session);
+    // A player made in this write has no sessions yet: nothing older to end.
+    static void addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session);
     std::optional<PlayerId> lookUp(const std::string& idHash);
     static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
     static UserData userDataOf(SqliteConnection& connection, PlayerId player);
