@@ -5,8 +5,8 @@
 # measured once more with the server pinned to one core.
 #   bench/server-load.sh [BUILD_DIR]     (default build-bench; the server is built there if missing)
 # Environment: DURATION (5s per run), THREADS (wrk threads, 2), SEED (3s of sign-ups),
-# PLAYERS (64 players reading and writing), PORTS (LOW-HIGH: take nginx's port from this range;
-# otherwise the system hands out a free one).
+# PLAYERS (64 players reading and writing), PORTS (LOW-HIGH: take the ports of nginx and of
+# PostgreSQL from this range; otherwise the system hands out free ones).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL cluster for the server tests and the load script.
-#   pg-test-server.sh start STATE_DIR   new cluster on a free port; STATE_DIR/url then holds
+#   pg-test-server.sh start STATE_DIR   new cluster on a free port (from PORTS=LOW-HIGH when
+#                                       given, else one the system hands out); STATE_DIR/url holds
 #                                       postgresql://pokotama:<random password>@127.0.0.1:<port>
 #   pg-test-server.sh stop STATE_DIR    stops it and deletes its files
 # Several runs may share one STATE_DIR at once (two ctest runs in one build tree): the cluster is
@@ -46,6 +47,10 @@ stop_cluster() {
   rm -rf "$state"
 }
 
+system_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
 start_cluster() {
   stop_cluster  # a cluster left behind by an interrupted run
   mkdir -p "$state"
@@ -62,9 +67,15 @@ start_cluster() {
     exit 1
   fi
   rm -f "$dir/password"
-  # A random port, tried again while it turns out to be taken.
-  for _ in $(seq 1 20); do
-    port=$((20000 + RANDOM % 40000))
+  # PostgreSQL cannot be told to take port 0: a port from the caller's range (PORTS=LOW-HIGH),
+  # otherwise one the system hands out for a moment, tried again while it turns out taken.
+  local candidates
+  if [ -n "${PORTS:-}" ]; then
+    candidates=$(seq "${PORTS%-*}" "${PORTS#*-}")
+  else
+    candidates=$(for _ in $(seq 1 20); do system_port; done)
+  fi
+  for port in $candidates; do
     if as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
          -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=400" start >/dev/null 2>&1; then
       (umask 077 && printf 'postgresql://pokotama:%s@127.0.0.1:%s' "$password" "$port" > "$state/url")
