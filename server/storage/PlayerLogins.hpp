@@ -11,15 +11,18 @@ namespace server {
 // Finding and logging in a player, the same on every database: a reader has looked the keyed
 // digest up first (`known`), so a known player costs the writer nothing but its session; the
 // rest happens in one write of the digest's lane. The storage gives how to find, move or make
-// the player in a write (resolve) and how to open a session there (addSession).
+// the player in a write (resolve) and how to log in there (logIn: the player, found or not yet,
+// and a session for it).
 template <class Connection>
 class PlayerLogins {
 public:
     using Resolve = std::optional<PlayerLogin> (*)(Connection&, const IdDigests&, bool create);
-    using AddSession = void (*)(Connection&, const PlayerLogin&, const NewSession&);
+    // Resolves the player unless `found` holds it, then opens the session; the player, if any.
+    using LogIn = std::optional<PlayerLogin> (*)(Connection&, std::optional<PlayerLogin> found, const IdDigests&,
+                                                 bool create, const NewSession&);
 
-    PlayerLogins(GroupCommit<Connection>& writes, Resolve resolve, AddSession addSession)
-        : writes_(writes), resolve_(resolve), addSession_(addSession) {}
+    PlayerLogins(GroupCommit<Connection>& writes, Resolve resolve, LogIn logIn)
+        : writes_(writes), resolve_(resolve), logIn_(logIn) {}
 
     std::optional<PlayerLogin> find(std::optional<PlayerId> known, const IdDigests& id, bool create) {
         if (known) return PlayerLogin{*known, false};
@@ -38,10 +41,9 @@ public:
         const std::size_t lane = laneOf(id);
         writes_.submitFor(
             lane, found,
-            [resolve = resolve_, addSession = addSession_, id = std::move(id), create,
-             session = std::move(session)](Connection& connection, std::optional<PlayerLogin>& login) {
-                if (!login) login = resolve(connection, id, create);
-                if (login) addSession(connection, *login, session);
+            [logIn = logIn_, id = std::move(id), create, session = std::move(session)](
+                Connection& connection, std::optional<PlayerLogin>& login) {
+                login = logIn(connection, login, id, create, session);
                 return true;
             },
             std::move(done));
@@ -52,7 +54,7 @@ private:
 
     GroupCommit<Connection>& writes_;
     Resolve resolve_;
-    AddSession addSession_;
+    LogIn logIn_;
 };
 
 }  // namespace server

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -158,6 +159,16 @@ constexpr PostgresStatement kStatements[] = {
      "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
      " INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES ($1, $2, $3, nextval('session_order'))"},
     {"session_player", "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2"},
+    // add_session and trim_sessions for the player the digest names, once the statements before
+    // them in the round trip have found, moved or made it; nothing when there is none.
+    {"add_session_by_digest",
+     "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
+     " INSERT INTO sessions (token_hash, player_id, expires_at, started)"
+     " SELECT $1, id, $3, nextval('session_order') FROM players WHERE id_hash = $2"},
+    {"trim_sessions_by_digest",
+     "WITH p AS (SELECT id FROM players WHERE id_hash = $1)"
+     " DELETE FROM sessions WHERE player_id = (SELECT id FROM p) AND started <"
+     " (SELECT started FROM sessions WHERE player_id = (SELECT id FROM p) ORDER BY started DESC LIMIT 1 OFFSET $2)"},
 };
 
 // What a stored_value read found, or `missing`.
@@ -167,6 +178,29 @@ std::string storedOr(const PostgresConnection::Result& stored, const char* missi
 
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Finding, moving or making a player in one round trip: once a statement has found it, the ones
+// after it change nothing.
+std::vector<PostgresConnection::Call> resolveCalls(const IdDigests& id, bool create) {
+    std::vector<PostgresConnection::Call> calls = {{"rekey_player", {id.legacy, id.keyed}}};
+    if (create) calls.push_back({"create_player", {id.keyed, std::to_string(unixNow())}});
+    calls.push_back({"find_player", {id.keyed}});
+    return calls;
+}
+
+// Who the results of resolveCalls (the first of `results`) found.
+std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Result> results, bool create) {
+    if (results[0].rows() == 1) return PlayerLogin{results[0].integer(0, 0), false};
+    if (create && results[1].rows() == 1) return PlayerLogin{results[1].integer(0, 0), true};
+    // Made by another write just before this one.
+    const auto& found = results[create ? 2 : 1];
+    if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};
+    return std::nullopt;
+}
+
+std::string sessionsToKeepBesides(const NewSession& session) {
+    return std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1);
 }
 
 }  // namespace
@@ -216,16 +250,21 @@ std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
 
 std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
                                                           bool create) {
-    // In one round trip: once a statement has found the player, the ones after it change nothing.
-    std::vector<PostgresConnection::Call> calls = {{"rekey_player", {id.legacy, id.keyed}}};
-    if (create) calls.push_back({"create_player", {id.keyed, std::to_string(unixNow())}});
-    calls.push_back({"find_player", {id.keyed}});
-    const auto results = connection.runAll(calls);
-    if (results.front().rows() == 1) return PlayerLogin{results.front().integer(0, 0), false};
-    if (create && results[1].rows() == 1) return PlayerLogin{results[1].integer(0, 0), true};
-    // Made by another write just before this one.
-    if (results.back().rows() == 1) return PlayerLogin{results.back().integer(0, 0), false};
-    return std::nullopt;
+    return resolvedPlayer(connection.runAll(resolveCalls(id, create)), create);
+}
+
+std::optional<PlayerLogin> PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin> found,
+                                                        const IdDigests& id, bool create, const NewSession& session) {
+    if (found) {
+        addSession(connection, *found, session);
+        return found;
+    }
+    // The trim finds nothing to end for a player made here, and costs no round trip of its own.
+    auto calls = resolveCalls(id, create);
+    calls.push_back({"add_session_by_digest",
+                     {session.tokenHash, id.keyed, std::to_string(session.expiresAt), std::to_string(session.now)}});
+    calls.push_back({"trim_sessions_by_digest", {id.keyed, sessionsToKeepBesides(session)}});
+    return resolvedPlayer(connection.runAll(calls), create);
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
@@ -388,7 +427,7 @@ void PostgresStorage::addSession(PostgresConnection& connection, const PlayerLog
         {"add_session", {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)}}};
     // The trim runs after the new session is in, in the same round trip.
     if (!login.created)
-        calls.push_back({"trim_sessions", {id, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}});
+        calls.push_back({"trim_sessions", {id, sessionsToKeepBesides(session)}});
     connection.runAll(calls);
 }
 

@@ -56,6 +56,9 @@ public:
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
+    // A player not found yet is resolved and given its session in one round trip.
+    static std::optional<PlayerLogin> logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin> found,
+                                                  const IdDigests& id, bool create, const NewSession& session);
     // A player made in this write has no sessions yet: nothing older to end.
     static void addSession(PostgresConnection& connection, const PlayerLogin& login, const NewSession& session);
     // Reports parse(result) of the prepared statement to done: from this thread's event loop when
@@ -67,7 +70,7 @@ private:
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;  // readers
     GroupCommit<PostgresConnection> writes_;
-    PlayerLogins<PostgresConnection> logins_{writes_, resolvePlayer, addSession};
+    PlayerLogins<PostgresConnection> logins_{writes_, resolvePlayer, logInPlayer};
     // Last, so that it stops first: what it answers may queue writes.
     PostgresReadLanes sessionReads_;
     std::atomic<unsigned> takes_{0};

@@ -316,6 +316,13 @@ std::vector<RankedScore> SqliteStorage::rankedRows(SqliteConnection& connection,
     return rows;
 }
 
+std::optional<PlayerLogin> SqliteStorage::logInPlayer(SqliteConnection& connection, std::optional<PlayerLogin> found,
+                                                      const IdDigests& id, bool create, const NewSession& session) {
+    if (!found) found = resolvePlayer(connection, id, create);
+    if (found) addSession(connection, *found, session);
+    return found;
+}
+
 void SqliteStorage::addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session) {
     const PlayerId player = login.id;
     connection.statement("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, session.now).run();

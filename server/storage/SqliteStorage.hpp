@@ -50,6 +50,8 @@ public:
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create);
+    static std::optional<PlayerLogin> logInPlayer(SqliteConnection& connection, std::optional<PlayerLogin> found,
+                                                  const IdDigests& id, bool create, const NewSession& session);
     // A player made in this write has no sessions yet: nothing older to end.
     static void addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session);
     std::optional<PlayerId> lookUp(const std::string& idHash);
@@ -72,7 +74,7 @@ private:
     std::filesystem::path file_;
     ConnectionPool<SqliteConnection> pool_;  // readers
     GroupCommit<SqliteConnection> writes_;
-    PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, addSession};
+    PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, logInPlayer};
     // Made once the file exists with its owner-only mode: its connection would create it.
     std::optional<SqliteCheckpointer> checkpoints_;
     // Last, so that it stops first. Its connections open at the first read, once the file is there.

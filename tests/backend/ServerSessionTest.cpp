@@ -75,6 +75,34 @@ TEST_P(ServerSessions, ASessionOfAnEarlierServersTokenLastsUntilItExpires) {
     EXPECT_EQ(readStatus(url, current), 200);
 }
 
+// The player is found only in the write that moves it to the keyed hash: its session and the
+// end of its oldest ones happen there too.
+TEST_P(ServerSessions, APlayerMovedFromThePlainDigestAtLoginKeepsTheCap) {
+    BackendEnvironment environment(GetParam(), {"--max-sessions", "3"});
+    const std::string url = environment.server().url();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string plain = server::Sha256::hex("sess0005");
+    std::vector<std::string> earlier;
+    {
+        const auto older = server::Storage::open(environment.storageLocation(), 1);
+        for (int i = 0; i < 3; ++i) {
+            earlier.push_back(server::SecureRandom::hex(32));
+            ASSERT_TRUE(older->logIn({plain, plain}, i == 0, {server::Sha256::hex(earlier.back()), now + 3600, now, 20}));
+        }
+    }
+    const std::string current = rawLogin(url, "sess0005", false);
+    ASSERT_EQ(current.size(), 80u) << "the player was not found under its plain digest";
+    EXPECT_EQ(readStatus(url, earlier[0]), 401);
+    EXPECT_EQ(readStatus(url, earlier[1]), 200);
+    EXPECT_EQ(readStatus(url, earlier[2]), 200);
+    EXPECT_EQ(readStatus(url, current), 200);
+    // Found by the reader from now on, and the cap still holds.
+    const std::string next = rawLogin(url, "sess0005", false);
+    EXPECT_EQ(readStatus(url, earlier[1]), 401);
+    EXPECT_EQ(readStatus(url, next), 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSessions, testing::Values(Target::HttpSqlite, Target::HttpPostgres),
                          [](const auto& info) { return targetName(info.param); });
 
