@@ -121,11 +121,6 @@ constexpr PostgresStatement kStatements[] = {
      " WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
      " RETURNING tokens"},
     {"forget_full_buckets", "DELETE FROM rate_limits WHERE updated < extract(epoch from clock_timestamp()) - $1::float8"},
-    // Older than the newest $2 + 1: one walk down the player's sessions in login order. (Sessions
-    // of older databases all began at 0; the ties are kept and expire by themselves.)
-    {"trim_sessions",
-     "DELETE FROM sessions WHERE player_id = $1 AND started <"
-     " (SELECT started FROM sessions WHERE player_id = $1 ORDER BY started DESC LIMIT 1 OFFSET $2)"},
     {"display_name", "SELECT COALESCE(display_name, '') FROM players WHERE id = $1"},
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
     // Orders concurrent writes of one player, so the key count below is exact.
@@ -155,17 +150,16 @@ constexpr PostgresStatement kStatements[] = {
      "   s.value, s.reached FROM statistics s WHERE s.name = $3"
      "   ORDER BY s.value DESC, s.reached ASC LIMIT $4 OFFSET $5) r ON true"
      " WHERE me.token_hash = $1 AND me.expires_at > $2 ORDER BY r.value DESC, r.reached ASC"},
-    {"add_session",
-     "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
-     " INSERT INTO sessions (token_hash, player_id, expires_at, started) VALUES ($1, $2, $3, nextval('session_order'))"},
     {"session_player", "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2"},
-    // add_session and trim_sessions for the player the digest names, once the statements before
-    // them in the round trip have found, moved or made it; nothing when there is none.
-    {"add_session_by_digest",
+    // A session for the player the digest names (found, moved or made by the statements before it
+    // in the round trip); nothing when there is none.
+    {"add_session",
      "WITH expired AS (DELETE FROM sessions WHERE expires_at <= $4)"
      " INSERT INTO sessions (token_hash, player_id, expires_at, started)"
      " SELECT $1, id, $3, nextval('session_order') FROM players WHERE id_hash = $2"},
-    {"trim_sessions_by_digest",
+    // That player's sessions older than the newest $2 + 1: one walk down them in login order.
+    // (Sessions of older databases all began at 0; the ties are kept and expire by themselves.)
+    {"trim_sessions",
      "WITH p AS (SELECT id FROM players WHERE id_hash = $1)"
      " DELETE FROM sessions WHERE player_id = (SELECT id FROM p) AND started <"
      " (SELECT started FROM sessions WHERE player_id = (SELECT id FROM p) ORDER BY started DESC LIMIT 1 OFFSET $2)"},
@@ -199,9 +193,6 @@ std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Re
     return std::nullopt;
 }
 
-std::string sessionsToKeepBesides(const NewSession& session) {
-    return std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1);
-}
 
 }  // namespace
 
@@ -255,16 +246,14 @@ std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& co
 
 std::optional<PlayerLogin> PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin> found,
                                                         const IdDigests& id, bool create, const NewSession& session) {
-    if (found) {
-        addSession(connection, *found, session);
-        return found;
-    }
-    // The trim finds nothing to end for a player made here, and costs no round trip of its own.
-    auto calls = resolveCalls(id, create);
-    calls.push_back({"add_session_by_digest",
+    // One round trip; the trim finds nothing to end for a player made here.
+    auto calls = found ? std::vector<PostgresConnection::Call>{} : resolveCalls(id, create);
+    calls.push_back({"add_session",
                      {session.tokenHash, id.keyed, std::to_string(session.expiresAt), std::to_string(session.now)}});
-    calls.push_back({"trim_sessions_by_digest", {id.keyed, sessionsToKeepBesides(session)}});
-    return resolvedPlayer(connection.runAll(calls), create);
+    calls.push_back(
+        {"trim_sessions", {id.keyed, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}});
+    const auto results = connection.runAll(calls);
+    return found ? found : resolvedPlayer(results, create);
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
@@ -419,16 +408,6 @@ std::vector<RankedScore> PostgresStorage::leaderboard(const std::string& name, i
     for (int row = 0; row < result.rows(); ++row)
         rows.push_back({result.text(row, 0), static_cast<std::int32_t>(result.integer(row, 1))});
     return rows;
-}
-
-void PostgresStorage::addSession(PostgresConnection& connection, const PlayerLogin& login, const NewSession& session) {
-    const std::string id = std::to_string(login.id);
-    std::vector<PostgresConnection::Call> calls = {
-        {"add_session", {session.tokenHash, id, std::to_string(session.expiresAt), std::to_string(session.now)}}};
-    // The trim runs after the new session is in, in the same round trip.
-    if (!login.created)
-        calls.push_back({"trim_sessions", {id, sessionsToKeepBesides(session)}});
-    connection.runAll(calls);
 }
 
 void PostgresStorage::endSessionAsync(std::string tokenHash, Completion<void> done) {

@@ -56,11 +56,9 @@ public:
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
-    // A player not found yet is resolved and given its session in one round trip.
+    // The player (resolved unless found) and its session, in one round trip.
     static std::optional<PlayerLogin> logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin> found,
                                                   const IdDigests& id, bool create, const NewSession& session);
-    // A player made in this write has no sessions yet: nothing older to end.
-    static void addSession(PostgresConnection& connection, const PlayerLogin& login, const NewSession& session);
     // Reports parse(result) of the prepared statement to done: from this thread's event loop when
     // it streams the read, otherwise from a read lane.
     template <class T, class Parse>
