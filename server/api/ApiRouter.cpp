@@ -7,6 +7,7 @@
 #include "platform/json/BoundedJson.hpp"
 #include "server/api/GameService.hpp"
 #include "server/api/RateLimit.hpp"
+#include "server/api/RateLimiter.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/storage/StorageError.hpp"
 
@@ -110,6 +111,12 @@ int queryInt(const ApiRequest& request, const char* name, int fallback) {
     return std::stoi(text);
 }
 
+std::string loginBody(const LoginReply& answer) {
+    json out = {{"sessionToken", answer.sessionToken}, {"newlyCreated", answer.newlyCreated}};
+    if (answer.displayName) out["displayName"] = *answer.displayName;
+    return encode(out);
+}
+
 std::string bearerToken(const ApiRequest& request) {
     static const std::string kScheme = "Bearer ";
     if (!request.authorization.starts_with(kScheme)) return {};
@@ -132,7 +139,7 @@ ApiResponse ApiRouter::refusal(ErrorCode code, const std::string& message) {
     return {httpStatus(code), encode({{"error", {{"code", wireName(code)}, {"message", message}}}})};
 }
 
-bool ApiRouter::mayBlock(const ApiRequest& request) { return request.path == "/v1/login" || request.path == "/v1/ready"; }
+bool ApiRouter::mayBlock(const ApiRequest& request) { return request.path == "/v1/ready"; }
 
 std::string ApiRouter::allowedMethods(const std::string& path) {
     static const std::map<std::string, std::string, std::less<>> kRoutes = {
@@ -229,20 +236,31 @@ void ApiRouter::route(const ApiRequest& request, Completion<std::string> reply) 
 }
 
 void ApiRouter::login(const ApiRequest& request, Completion<std::string> reply) {
-    // Counted before anything else, so a flood of broken logins is slowed down as well.
-    if (!limits_.loginsPerAddress.allow(request.clientAddress))
-        throw ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
-    const json body = parseBody(request.body);
-    LoginRequest login{stringField(body, "customId"), optionalFlag(body, "createAccount"), optionalFlag(body, "profile")};
-    // Spreading the guesses of one account's id over many addresses is slowed down here.
-    IdDigests digests = service_.digestsOf(login.customId);
-    if (!limits_.loginsPerAccount.allow(digests.keyed))
-        throw ServiceError(ErrorCode::TooManyRequests, "too many logins to this account; wait a moment and try again");
-    service_.loginAsync(login, std::move(digests), chain<std::string, LoginReply>(std::move(reply), [](LoginReply answer) {
-                            json out = {{"sessionToken", answer.sessionToken}, {"newlyCreated", answer.newlyCreated}};
-                            if (answer.displayName) out["displayName"] = *answer.displayName;
-                            return encode(out);
-                        }));
+    // The address is counted before the body is read, so a flood of broken logins is slowed down
+    // as well. The budgets may be in the database: what follows runs when its answer comes, and
+    // keeps what it needs of the request.
+    limits_.loginsPerAddress.allowAsync(
+        request.clientAddress,
+        andThen<std::string, bool>(std::move(reply), [this, body = request.body](bool allowed,
+                                                                                const Completion<std::string>& reply) {
+            if (!allowed)
+                throw ServiceError(ErrorCode::TooManyRequests,
+                                   "too many logins from this address; wait a moment and try again");
+            const json fields = parseBody(body);
+            LoginRequest login{stringField(fields, "customId"), optionalFlag(fields, "createAccount"),
+                               optionalFlag(fields, "profile")};
+            // Spreading the guesses of one account's id over many addresses is slowed down here.
+            IdDigests digests = service_.digestsOf(login.customId);
+            const std::string account = digests.keyed;
+            limits_.loginsPerAccount.allowAsync(
+                account, andThen<std::string, bool>(reply, [this, login = std::move(login), digests = std::move(digests)](
+                                                               bool allowed, const Completion<std::string>& reply) mutable {
+                    if (!allowed)
+                        throw ServiceError(ErrorCode::TooManyRequests,
+                                           "too many logins to this account; wait a moment and try again");
+                    service_.loginAsync(login, std::move(digests), chain<std::string, LoginReply>(reply, loginBody));
+                }));
+        }));
 }
 
 }  // namespace server

@@ -12,12 +12,13 @@ namespace server {
 
 class GameService;
 class RateLimit;
+class RateLimiter;
 
 // The budgets a router counts calls against.
 struct RouterLimits {
     RateLimit& loginsPerAddress;
     RateLimit& loginsPerAccount;  // keyed by the custom id's keyed hash, never the id itself
-    RateLimit& callsPerSession;
+    RateLimiter& callsPerSession;  // counted in this process, before the call is routed
 };
 
 // One HTTP request as the router needs it, whatever server library received it.
@@ -68,8 +69,8 @@ public:
     ApiResponse handle(const ApiRequest& request);
     // The body of a refusal made before the router saw the request (a body too large).
     static ApiResponse refusal(ErrorCode code, const std::string& message);
-    // Whether handle() may wait for the storage before it returns (a login, the readiness check),
-    // so that the request belongs on a thread that may block.
+    // Whether handle() may wait for the storage before it returns (the readiness check), so that
+    // the request belongs on a thread that may block.
     static bool mayBlock(const ApiRequest& request);
     // The methods a path answers to, as an Allow header lists them; empty for no route.
     static std::string allowedMethods(const std::string& path);

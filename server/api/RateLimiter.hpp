@@ -17,8 +17,9 @@ public:
 
     RateLimiter(double burst, double perSecond);
     // Takes one call from the client's bucket; false when it is empty.
-    bool allow(const std::string& client) override { return allow(client, Clock::now()); }
+    bool allow(const std::string& client) { return allow(client, Clock::now()); }
     bool allow(const std::string& client, Clock::time_point now);
+    void allowAsync(const std::string& client, Completion<bool> done) override { done(nullptr, allow(client)); }
 
 private:
     struct Bucket {

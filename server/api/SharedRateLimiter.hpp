@@ -11,7 +11,7 @@ namespace server {
 class SharedRateLimiter : public RateLimit {
 public:
     SharedRateLimiter(RateBuckets& buckets, std::string name, double burst, double perSecond);
-    bool allow(const std::string& key) override;
+    void allowAsync(const std::string& key, Completion<bool> done) override;
 
 private:
     RateBuckets& buckets_;

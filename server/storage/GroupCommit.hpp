@@ -17,7 +17,8 @@ namespace server {
 // transaction and commits once, so that one flush makes them all durable. A write is reported
 // done only after the commit of its batch; when the commit fails, every write of the batch fails.
 // Nobody waits for it but callers of run(): submit() returns at once and the lane reports.
-// A write that throws or asks to be undone is rolled back to its savepoint alone.
+// A write that throws or asks to be undone is rolled back to its savepoint alone; statements a
+// write leaves to go with the commit (where the connection can do that) fail the whole batch.
 // Writes are spread over the lanes by a key (a player), so one player's writes stay in order
 // in one lane and lanes never wait on each other's row locks for the same player.
 template <class Connection>

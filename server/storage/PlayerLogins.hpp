@@ -12,14 +12,16 @@ namespace server {
 // digest up first (`known`), so a known player costs the writer nothing but its session; the
 // rest happens in one write of the digest's lane. The storage gives how to find, move or make
 // the player in a write (resolve) and how to log in there (logIn: the player, found or not yet,
-// and a session for it).
+// and a session for it). logIn may fill the login in when its statements are answered, as long
+// as that is before the batch's commit is.
 template <class Connection>
 class PlayerLogins {
 public:
     using Resolve = std::optional<PlayerLogin> (*)(Connection&, const IdDigests&, bool create);
-    // Resolves the player unless `found` holds it, then opens the session; the player, if any.
-    using LogIn = std::optional<PlayerLogin> (*)(Connection&, std::optional<PlayerLogin> found, const IdDigests&,
-                                                 bool create, const NewSession&);
+    // Resolves the player unless `login` holds it already, then opens the session; leaves the
+    // player, if any, in login.
+    using LogIn = void (*)(Connection&, std::optional<PlayerLogin>& login, const IdDigests&, bool create,
+                           const NewSession&);
 
     PlayerLogins(GroupCommit<Connection>& writes, Resolve resolve, LogIn logIn)
         : writes_(writes), resolve_(resolve), logIn_(logIn) {}
@@ -43,7 +45,7 @@ public:
             lane, found,
             [logIn = logIn_, id = std::move(id), create, session = std::move(session)](
                 Connection& connection, std::optional<PlayerLogin>& login) {
-                login = logIn(connection, login, id, create, session);
+                logIn(connection, login, id, create, session);
                 return true;
             },
             std::move(done));

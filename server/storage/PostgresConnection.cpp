@@ -68,16 +68,22 @@ void PostgresConnection::execute(const char* sql) {
     PQclear(result);
 }
 
-void PostgresConnection::executeSoon(const char* sql) { waiting_.push_back(sql); }
+void PostgresConnection::executeSoon(const char* sql) { waiting_.push_back({sql, {}, {}}); }
+
+void PostgresConnection::runSoon(std::vector<Call> calls, std::function<void(std::vector<Result>)> read) {
+    waiting_.push_back({nullptr, std::move(calls), std::move(read)});
+}
 
 template <class Send>
-std::exception_ptr PostgresConnection::sendPipeline(const std::vector<const char*>& commands, Send send,
-                                                    const char* what) {
+std::exception_ptr PostgresConnection::sendPipeline(const std::vector<Soon>& waiting, Send send, const char* what) {
     pg_conn* c = connection_.get();
     if (PQenterPipelineMode(c) != 1) return failure("cannot send several statements at once", nullptr);
     bool sent = true;
-    for (const char* command : commands)
-        sent = sent && PQsendQueryParams(c, command, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    for (const Soon& soon : waiting) {
+        if (soon.command)
+            sent = sent && PQsendQueryParams(c, soon.command, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        for (const Call& call : soon.calls) sent = sent && sendPrepared(c, call) == 1;
+    }
     sent = sent && send(c) && PQpipelineSync(c) == 1;
     // The connection is lost: it is not used again.
     return sent ? nullptr : failure(std::string("cannot send ") + what, nullptr);
@@ -86,11 +92,13 @@ std::exception_ptr PostgresConnection::sendPipeline(const std::vector<const char
 template <class Send>
 std::vector<pg_result*> PostgresConnection::withWaitingCommands(std::size_t calls, Send send, const char* what) {
     pg_conn* c = connection_.get();
-    const std::vector<const char*> commands = std::exchange(waiting_, {});
-    if (const auto error = sendPipeline(commands, send, what)) std::rethrow_exception(error);
+    std::vector<Soon> waiting = std::exchange(waiting_, {});
+    if (const auto error = sendPipeline(waiting, send, what)) std::rethrow_exception(error);
+    std::size_t early = 0;
+    for (const Soon& soon : waiting) early += soon.command ? 1 : soon.calls.size();
     // A result per query sent, each followed by a null, then the sync; a lost connection ends
     // it early.
-    const std::size_t queries = commands.size() + calls;
+    const std::size_t queries = early + calls;
     std::vector<pg_result*> results;
     for (std::size_t nulls = 0; nulls <= queries;) {
         pg_result* result = PQgetResult(c);
@@ -105,18 +113,28 @@ std::vector<pg_result*> PostgresConnection::withWaitingCommands(std::size_t call
         results.push_back(result);
     }
     const bool complete = results.size() == queries;
-    // The commands' results are looked at here; the statements' go back to the caller.
+    // What waited is looked at here; the statements' results go back to the caller.
     pg_result* failure = nullptr;
-    for (std::size_t i = 0; i < commands.size() && i < results.size(); ++i) {
+    for (std::size_t i = 0; i < early && i < results.size(); ++i)
         if (!failure && !succeeded(results[i])) failure = results[i];
-        else PQclear(results[i]);
-    }
     const bool left = PQexitPipelineMode(c) == 1;
     if (failure || !complete || !left) {
-        for (std::size_t i = commands.size(); i < results.size(); ++i) PQclear(results[i]);
+        for (pg_result* result : results)
+            if (result != failure) PQclear(result);
         fail(failure ? "a command sent before a statement failed" : "the answers to a pipeline were lost", failure);
     }
-    return {results.begin() + static_cast<std::ptrdiff_t>(commands.size()), results.end()};
+    auto next = results.begin();
+    for (Soon& soon : waiting) {
+        if (soon.command) {
+            PQclear(*next++);
+            continue;
+        }
+        std::vector<Result> answers;
+        answers.reserve(soon.calls.size());
+        for (std::size_t i = 0; i < soon.calls.size(); ++i) answers.emplace_back(*next++);
+        if (soon.read) soon.read(std::move(answers));
+    }
+    return {next, results.end()};
 }
 
 PostgresConnection::Result PostgresConnection::run(const char* statement, const std::vector<std::string>& parameters) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,6 +61,12 @@ public:
     // One plain command (BEGIN, SAVEPOINT, RELEASE) sent with the next statement, in the same
     // round trip; a failure of it is reported by that statement. sql must outlive the call.
     void executeSoon(const char* sql);
+    // The calls, sent like executeSoon() with the next statement; read gets their results once
+    // that round trip has answered and everything sent before that statement succeeded. For
+    // writes that need no answer before they go on: a batch of them shares one round trip.
+    // read must not throw; when one of the calls fails, read is not called and the next
+    // statement throws.
+    void runSoon(std::vector<Call> calls, std::function<void(std::vector<Result>)> read);
     Result run(const char* statement, const std::vector<std::string>& parameters);
     // The calls in order, sent in one round trip (with any command waiting for a ride): for
     // statements whose parameters do not hang on each other's results. Each still sees what the
@@ -105,18 +112,24 @@ private:
     // One pipeline of the calls at `indexes`: those left behind a failed call, to send again.
     std::vector<std::size_t> runPipeline(std::span<const Call> calls, const std::vector<std::size_t>& indexes,
                                          std::vector<Outcome>& outcomes);
-    // Enters pipeline mode and sends the commands, what send() sends and one sync; the failure
+    // What waits for the next statement: a plain command, or calls and who reads their results.
+    struct Soon {
+        const char* command;
+        std::vector<Call> calls;
+        std::function<void(std::vector<Result>)> read;
+    };
+    // Enters pipeline mode and sends what waited, what send() sends and one sync; the failure
     // when that could not be done.
     template <class Send>
-    std::exception_ptr sendPipeline(const std::vector<const char*>& commands, Send send, const char* what);
-    // Sends the commands waiting for a ride and then the `calls` statements that send() sends, in
-    // one pipeline; the statements' results (a failed one, and aborted ones after it, among
-    // them), once every command before them succeeded.
+    std::exception_ptr sendPipeline(const std::vector<Soon>& waiting, Send send, const char* what);
+    // Sends what waits for a ride and then the `calls` statements that send() sends, in one
+    // pipeline; once everything that waited succeeded (and its readers have their results), the
+    // statements' results (a failed one, and aborted ones after it, among them).
     template <class Send>
     std::vector<pg_result*> withWaitingCommands(std::size_t calls, Send send, const char* what);
 
     std::unique_ptr<pg_conn, Finish> connection_;
-    std::vector<const char*> waiting_;
+    std::vector<Soon> waiting_;
     // Streaming: the outcome of the call being answered.
     Outcome streamedOutcome_;
 };

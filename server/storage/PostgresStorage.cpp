@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/storage/PostgresStreamedReads.hpp"
+#include "server/storage/StorageError.hpp"
 
 namespace server {
 namespace {
@@ -198,21 +199,21 @@ std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Re
 
 PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes)
     : uri_(std::move(uri)),
-      pool_(
-          [this] {
-              auto connection = std::make_unique<PostgresConnection>(uri_, kStatements);
-              // The pool's connections read, and write only rate budgets: a budget lost with a
-              // crash costs nothing, so their commits do not wait for the disk (every login of
-              // one address updates one row, and a flush each would queue them all behind it).
-              connection->execute("SET synchronous_commit TO off");
-              return connection;
-          },
-          connections),
+      pool_([this] { return readerConnection(); }, connections),
       writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN"),
       // Pipelined, a few connections carry what many would one read at a time.
-      sessionReads_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, (connections + 3) / 4) {
+      sessionReads_([this] { return readerConnection(); }, (connections + 3) / 4) {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
+}
+
+std::unique_ptr<PostgresConnection> PostgresStorage::readerConnection() const {
+    auto connection = std::make_unique<PostgresConnection>(uri_, kStatements);
+    // Readers write only rate budgets: a budget lost with a crash costs nothing, so their commits
+    // do not wait for the disk (every login of one address updates one row, and a flush each
+    // would queue them all behind it).
+    connection->execute("SET synchronous_commit TO off");
+    return connection;
 }
 
 void PostgresStorage::ping() {
@@ -222,21 +223,35 @@ void PostgresStorage::ping() {
 
 PoolUse PostgresStorage::poolUse() { return pool_.use(); }
 
-bool PostgresStorage::take(const std::string& bucket, double burst, double perSecond) {
-    auto connection = pool_.acquire();
-    // Now and then the buckets that have long been full are dropped, so the table stays small.
+void PostgresStorage::takeAsync(const std::string& bucket, double burst, double perSecond, Completion<bool> done) {
     constexpr unsigned kSweepEvery = 4096;
-    constexpr double kIdleSeconds = 24 * 60 * 60;
-    if (++takes_ % kSweepEvery == 0) connection->run("forget_full_buckets", {std::to_string(kIdleSeconds)});
-    // One statement, its own transaction: one round trip.
-    return connection->run("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}).rows() == 1;
+    if (++takes_ % kSweepEvery == 0) sweepFullBuckets();
+    // One statement: one round trip, streamed with the loop's reads.
+    readAsync<bool>("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}, std::move(done),
+                    [](const PostgresConnection::Result& result) { return result.rows() == 1; });
 }
 
-std::optional<PlayerId> PostgresStorage::lookUp(const std::string& idHash) {
-    auto connection = pool_.acquire();
-    const auto found = connection->run("find_player", {idHash});
-    if (found.rows() == 0) return std::nullopt;
-    return found.integer(0, 0);
+void PostgresStorage::sweepFullBuckets() {
+    // It scans the whole table, so it runs on a pooled connection of a thread of its own rather
+    // than hold up the reads streamed behind it; one at a time.
+    std::lock_guard lock(sweepMutex_);
+    if (sweep_.valid() && sweep_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    sweep_ = std::async(std::launch::async, [this] {
+        constexpr double kIdleSeconds = 24 * 60 * 60;
+        try {
+            pool_.acquire()->run("forget_full_buckets", {std::to_string(kIdleSeconds)});
+        } catch (const StorageError&) {
+            // The next sweep tries again.
+        }
+    });
+}
+
+void PostgresStorage::lookUpAsync(const std::string& idHash, Completion<std::optional<PlayerId>> done) {
+    readAsync<std::optional<PlayerId>>("find_player", {idHash}, std::move(done),
+                                       [](const PostgresConnection::Result& found) -> std::optional<PlayerId> {
+                                           if (found.rows() == 0) return std::nullopt;
+                                           return found.integer(0, 0);
+                                       });
 }
 
 std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
@@ -244,26 +259,37 @@ std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& co
     return resolvedPlayer(connection.runAll(resolveCalls(id, create)), create);
 }
 
-std::optional<PlayerLogin> PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin> found,
-                                                        const IdDigests& id, bool create, const NewSession& session) {
-    // One round trip; the trim finds nothing to end for a player made here.
+void PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
+                                  bool create, const NewSession& session) {
+    // Nothing here hangs on an answer, so the statements go with the batch's commit: the logins
+    // of a batch share one round trip. The trim finds nothing to end for a player made here.
+    const bool found = login.has_value();
     auto calls = found ? std::vector<PostgresConnection::Call>{} : resolveCalls(id, create);
     calls.push_back({"add_session",
                      {session.tokenHash, id.keyed, std::to_string(session.expiresAt), std::to_string(session.now)}});
     calls.push_back(
         {"trim_sessions", {id.keyed, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}});
-    const auto results = connection.runAll(calls);
-    return found ? found : resolvedPlayer(results, create);
+    // login lives with the write, which the lane keeps until the batch is done.
+    connection.runSoon(std::move(calls), [&login, found, create](std::vector<PostgresConnection::Result> results) {
+        if (!found) login = resolvedPlayer(results, create);
+    });
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
-    return logins_.find(lookUp(id.keyed), id, create);
+    const auto known = awaitCompletion<std::optional<PlayerId>>(
+        [&](Completion<std::optional<PlayerId>> done) { lookUpAsync(id.keyed, std::move(done)); });
+    return logins_.find(known, id, create);
 }
 
 void PostgresStorage::logInAsync(IdDigests id, bool create, NewSession session,
                                  Completion<std::optional<PlayerLogin>> done) {
-    const auto known = lookUp(id.keyed);
-    logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
+    const std::string idHash = id.keyed;
+    lookUpAsync(idHash, andThen<std::optional<PlayerLogin>, std::optional<PlayerId>>(
+                            std::move(done), [this, id = std::move(id), create, session = std::move(session)](
+                                                 std::optional<PlayerId> known,
+                                                 const Completion<std::optional<PlayerLogin>>& done) mutable {
+                                logins_.logIn(known, std::move(id), create, std::move(session), done);
+                            }));
 }
 
 std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {
@@ -292,8 +318,7 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
 std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop) {
     LoopReads reads{this, {}, std::make_shared<std::atomic<std::size_t>>(0)};
     for (auto& stream : reads.streams)
-        stream = std::make_shared<PostgresStreamedReads>(
-            loop, [this] { return std::make_unique<PostgresConnection>(uri_, kStatements); });
+        stream = std::make_shared<PostgresStreamedReads>(loop, [this] { return readerConnection(); });
     tLoopReads = std::move(reads);
     return std::shared_ptr<void>(nullptr, [](void*) { tLoopReads = {}; });
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include "server/storage/ConnectionPool.hpp"
@@ -30,7 +32,7 @@ public:
     RateBuckets* sharedBuckets() override { return this; }
     // The loop streams its session reads down connections of its own.
     std::shared_ptr<void> serveOnLoop(boost::asio::io_context& loop) override;
-    bool take(const std::string& bucket, double burst, double perSecond) override;
+    void takeAsync(const std::string& bucket, double burst, double perSecond, Completion<bool> done) override;
     std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
     std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
     std::optional<PlayerSummary> player(PlayerId player) override;
@@ -56,14 +58,19 @@ public:
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(PostgresConnection& connection, const IdDigests& id, bool create);
-    // The player (resolved unless found) and its session, in one round trip.
-    static std::optional<PlayerLogin> logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin> found,
-                                                  const IdDigests& id, bool create, const NewSession& session);
+    // The player (resolved unless found) and its session, sent with the batch's commit.
+    static void logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
+                            bool create, const NewSession& session);
     // Reports parse(result) of the prepared statement to done: from this thread's event loop when
     // it streams the read, otherwise from a read lane.
     template <class T, class Parse>
     void readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse);
-    std::optional<PlayerId> lookUp(const std::string& idHash);
+    // The player stored under the keyed digest, read like a session's reads.
+    void lookUpAsync(const std::string& idHash, Completion<std::optional<PlayerId>> done);
+    // Drops the rate buckets that have long been full, so the table stays small.
+    void sweepFullBuckets();
+    // A connection of the readers (the pool, the read lanes, the loops' streams).
+    std::unique_ptr<PostgresConnection> readerConnection() const;
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;  // readers
@@ -72,6 +79,8 @@ private:
     // Last, so that it stops first: what it answers may queue writes.
     PostgresReadLanes sessionReads_;
     std::atomic<unsigned> takes_{0};
+    std::mutex sweepMutex_;
+    std::future<void> sweep_;  // waited for before the pool closes
 };
 
 }  // namespace server

@@ -316,11 +316,10 @@ std::vector<RankedScore> SqliteStorage::rankedRows(SqliteConnection& connection,
     return rows;
 }
 
-std::optional<PlayerLogin> SqliteStorage::logInPlayer(SqliteConnection& connection, std::optional<PlayerLogin> found,
-                                                      const IdDigests& id, bool create, const NewSession& session) {
-    if (!found) found = resolvePlayer(connection, id, create);
-    if (found) addSession(connection, *found, session);
-    return found;
+void SqliteStorage::logInPlayer(SqliteConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
+                                bool create, const NewSession& session) {
+    if (!login) login = resolvePlayer(connection, id, create);
+    if (login) addSession(connection, *login, session);
 }
 
 void SqliteStorage::addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session) {

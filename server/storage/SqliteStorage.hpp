@@ -50,8 +50,8 @@ public:
 private:
     // The player of this id in a write: moved from the legacy digest, or made when asked to.
     static std::optional<PlayerLogin> resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create);
-    static std::optional<PlayerLogin> logInPlayer(SqliteConnection& connection, std::optional<PlayerLogin> found,
-                                                  const IdDigests& id, bool create, const NewSession& session);
+    static void logInPlayer(SqliteConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
+                            bool create, const NewSession& session);
     // A player made in this write has no sessions yet: nothing older to end.
     static void addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session);
     std::optional<PlayerId> lookUp(const std::string& idHash);

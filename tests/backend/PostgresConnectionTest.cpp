@@ -1,6 +1,7 @@
 // Commands that ride along with the next statement: they run first and in order, and a failure
-// among them is reported by that statement without leaving the connection unusable. Statements
-// sent together run in order and fail together.
+// among them is reported by that statement without leaving the connection unusable. Calls left
+// for later are answered with that statement, and a failure among them reaches nobody's reader.
+// Statements sent together run in order and fail together.
 #include <gtest/gtest.h>
 
 #include "backend/PostgresTestDatabase.hpp"
@@ -63,6 +64,37 @@ TEST_F(PostgresConnectionSoon, AnExpectedRefusalOfTheCarryingStatementIsStillNot
     EXPECT_THROW(connection_->runUnless("40001", "insert", {"egg"}), server::StorageError) << "another refusal is an error";
     connection_->execute("ROLLBACK");
     EXPECT_TRUE(connection_->usable());
+}
+
+TEST_F(PostgresConnectionSoon, CallsLeftForLaterAreAnsweredWithTheStatementThatCarriesThem) {
+    std::vector<std::int64_t> counted;
+    const auto readCount = [&](std::vector<server::PostgresConnection::Result> results) {
+        ASSERT_EQ(results.size(), 2u);
+        counted.push_back(results[1].integer(0, 0));
+    };
+    connection_->executeSoon("BEGIN");
+    connection_->runSoon({{"insert", {"egg"}}, {"count", {}}}, readCount);
+    connection_->executeSoon("SAVEPOINT one");
+    connection_->runSoon({{"insert", {"chick"}}, {"count", {}}}, readCount);
+    EXPECT_TRUE(counted.empty()) << "nothing is sent before a statement carries it";
+    connection_->execute("COMMIT");
+    EXPECT_EQ(counted, (std::vector<std::int64_t>{1, 2})) << "answered in order, each after the calls before it";
+    EXPECT_TRUE(connection_->usable());
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(PostgresConnectionSoon, AFailedCallLeftForLaterFailsTheCarryingStatementAndIsReadByNobody) {
+    connection_->run("insert", {"egg"});
+    int read = 0;
+    const auto reader = [&](std::vector<server::PostgresConnection::Result>) { ++read; };
+    connection_->executeSoon("BEGIN");
+    connection_->runSoon({{"insert", {"chick"}}}, reader);
+    connection_->runSoon({{"insert", {"egg"}}}, reader);
+    EXPECT_THROW(connection_->execute("COMMIT"), server::StorageError);
+    EXPECT_EQ(read, 0) << "not even the call that succeeded is read: its transaction is lost";
+    connection_->execute("ROLLBACK");
+    EXPECT_TRUE(connection_->usable());
+    EXPECT_EQ(count(), 1) << "the chick went with the failed transaction";
 }
 
 TEST_F(PostgresConnectionSoon, StatementsSentTogetherRunInOrderAndSeeEachOther) {

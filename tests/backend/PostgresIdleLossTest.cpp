@@ -8,20 +8,25 @@
 namespace backend_test {
 namespace {
 
+bool take(server::PostgresStorage& storage) {
+    return server::awaitCompletion<bool>(
+        [&](server::Completion<bool> done) { storage.takeAsync("budget", 10, 1, std::move(done)); });
+}
+
 TEST(PostgresIdleLoss, ConnectionsEndedWhileIdleAreReplacedBeforeTheyFailAnyone) {
     PostgresTestDatabase database;
     server::PostgresStorage storage(database.url(), 4, 2);
     const server::IdDigests first{"keyed-first", "legacy-first"};
     const auto player = storage.findPlayer(first, true);
     ASSERT_TRUE(player.has_value());
-    ASSERT_TRUE(storage.take("budget", 10, 1));
+    ASSERT_TRUE(take(storage));
     ASSERT_TRUE(storage.setDisplayName(player->id, "まえ"));
 
     for (int loss = 1; loss <= 2; ++loss) {
         SCOPED_TRACE(testing::Message() << "loss " << loss);
         database.endConnections();
-        EXPECT_TRUE(storage.take("budget", 10, 1)) << "a rate budget, on the pool";
-        EXPECT_EQ(storage.findPlayer(first, false)->id, player->id) << "a look-up, on the pool";
+        EXPECT_TRUE(take(storage)) << "a rate budget, on a read lane";
+        EXPECT_EQ(storage.findPlayer(first, false)->id, player->id) << "a look-up, on a read lane";
         EXPECT_TRUE(storage.setDisplayName(player->id, "あと" + std::to_string(loss))) << "a write, on its lane";
         const server::IdDigests fresh{"keyed-" + std::to_string(loss), "legacy-" + std::to_string(loss)};
         EXPECT_TRUE(storage.findPlayer(fresh, true)->created) << "a new player, on the lane";

@@ -1,0 +1,108 @@
+// Logins asked for all at once share the writes of one lane, and on PostgreSQL the statements of
+// a whole batch: each login must still come back with its own player and its own session.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "backend/PostgresTestDatabase.hpp"
+#include "backend/TemporaryDirectory.hpp"
+#include "server/storage/Storage.hpp"
+
+namespace backend_test {
+namespace {
+
+constexpr std::int64_t kNow = 1'900'000'000;
+
+class StorageLogin : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        // One write lane, so that the logins queue behind each other and go in batches.
+        if (GetParam()) {
+            database_.emplace();
+            storage_ = server::Storage::open(database_->url(), 4, 1);
+        } else {
+            storage_ = server::Storage::open((directory_.path() / "store.db").string(), 4, 1);
+        }
+    }
+
+    // Room for every session of the test: none is ended to make room for another.
+    static server::NewSession session(const std::string& tokenHash) { return {tokenHash, kNow + 100, kNow, 100}; }
+
+    TemporaryDirectory directory_;
+    std::optional<PostgresTestDatabase> database_;
+    std::unique_ptr<server::Storage> storage_;
+};
+
+TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
+    // Players there before: under the keyed digest, and under the plain one (moved at login).
+    const auto known = storage_->logIn({"known-key", "known-legacy"}, true, session("known-first"));
+    const auto legacy = storage_->logIn({"old-legacy", "unused"}, true, session("old-first"));
+    ASSERT_TRUE(known && legacy);
+
+    enum class Who { New, Known, Legacy, Nobody };
+    struct Case {
+        Who who;
+        server::IdDigests id;
+        bool create;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 6) {
+            case 0: cases.push_back({Who::Known, {"known-key", "known-legacy"}, i % 4 == 0}); break;
+            case 1: cases.push_back({Who::Legacy, {"old-key", "old-legacy"}, false}); break;
+            case 2: cases.push_back({Who::Nobody, {"nobody-" + n, "nobody-legacy-" + n}, false}); break;
+            default: cases.push_back({Who::New, {"new-" + n, "new-legacy-" + n}, true}); break;
+        }
+    }
+    std::vector<std::future<std::optional<server::PlayerLogin>>> answers;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto promise = std::make_shared<std::promise<std::optional<server::PlayerLogin>>>();
+        answers.push_back(promise->get_future());
+        storage_->logInAsync(cases[i].id, cases[i].create, session("token-" + std::to_string(i)),
+                             [promise](std::exception_ptr failure, std::optional<server::PlayerLogin> login) {
+                                 if (failure) promise->set_exception(failure);
+                                 else promise->set_value(login);
+                             });
+    }
+
+    std::set<server::PlayerId> newPlayers;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "login " << i);
+        const auto login = answers[i].get();
+        const auto player = storage_->sessionPlayer("token-" + std::to_string(i), kNow);
+        switch (cases[i].who) {
+            case Who::Nobody:
+                EXPECT_FALSE(login.has_value());
+                EXPECT_FALSE(player.has_value()) << "no session without a player";
+                continue;
+            case Who::Known:
+                ASSERT_TRUE(login.has_value());
+                EXPECT_EQ(login->id, known->id);
+                EXPECT_FALSE(login->created);
+                break;
+            case Who::Legacy:
+                ASSERT_TRUE(login.has_value());
+                EXPECT_EQ(login->id, legacy->id) << "moved from the plain digest, not made anew";
+                EXPECT_FALSE(login->created);
+                break;
+            case Who::New:
+                ASSERT_TRUE(login.has_value());
+                EXPECT_TRUE(login->created);
+                EXPECT_TRUE(newPlayers.insert(login->id).second) << "a player of its own";
+                break;
+        }
+        EXPECT_EQ(player, login->id) << "the session belongs to the player the login reported";
+    }
+    EXPECT_EQ(newPlayers.size(), 30u);
+    EXPECT_FALSE(newPlayers.contains(known->id) || newPlayers.contains(legacy->id));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageLogin, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
+
+}  // namespace
+}  // namespace backend_test
