@@ -126,10 +126,14 @@ constexpr PostgresStatement kStatements[] = {
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
     // Orders concurrent writes of one player, so the key count below is exact.
     {"lock_player", "SELECT 1 FROM players WHERE id = $1 FOR NO KEY UPDATE"},
+    // Writes nothing when the player would end up with more than $3 keys; whether it wrote.
     {"write_user_data",
-     "INSERT INTO user_data (player_id, key, value) SELECT $1, key, value FROM json_each_text($2::json)"
-     " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value"},
-    {"count_user_data", "SELECT COUNT(*) FROM user_data WHERE player_id = $1"},
+     "WITH incoming AS (SELECT key, value FROM json_each_text($2::json)),"
+     " room AS (SELECT COUNT(*) <= $3::bigint AS fits"
+     "  FROM (SELECT key FROM user_data WHERE player_id = $1 UNION SELECT key FROM incoming) AS keys),"
+     " written AS (INSERT INTO user_data (player_id, key, value) SELECT $1, key, value FROM incoming"
+     "  WHERE (SELECT fits FROM room) ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value)"
+     " SELECT fits FROM room"},
     {"read_user_data", "SELECT key, value FROM user_data WHERE player_id = $1"},
     {"set_statistic",
      "INSERT INTO statistics (player_id, name, value, reached) VALUES ($1, $2, $3, nextval('statistic_order'))"
@@ -358,12 +362,11 @@ void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std:
                                          std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) {
     writes_.submitFor(
         static_cast<std::size_t>(player), WriteOutcome::Written,
-        [id = std::to_string(player), json = nlohmann::json(entries).dump(), maxKeys,
+        [id = std::to_string(player), json = nlohmann::json(entries).dump(), maxKeys = std::to_string(maxKeys),
          conditions = std::move(conditions)](PostgresConnection& connection, WriteOutcome& outcome) {
-            // Statements whose parameters are known go out together: one round trip for the
-            // lock, the write and the count when nothing has to be checked first.
             std::vector<PostgresConnection::Call> calls = {{"lock_player", {id}}};
             if (!conditions.empty()) {
+                // The values the write hangs on are read in one round trip, under the lock.
                 for (const WriteCondition& condition : conditions) calls.push_back({"stored_value", {id, condition.key}});
                 const auto stored = connection.runAll(calls);
                 for (std::size_t i = 0; i < conditions.size(); ++i) {
@@ -374,12 +377,13 @@ void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std:
                 }
                 calls.clear();
             }
-            calls.push_back({"write_user_data", {id, json}});
-            calls.push_back({"count_user_data", {id}});
-            if (static_cast<std::size_t>(connection.runAll(calls).back().integer(0, 0)) > maxKeys) {
-                outcome = WriteOutcome::TooManyKeys;
-                return false;
-            }
+            // The write itself keeps to the key limit, so nothing hangs on its answer: it goes with
+            // the batch's commit. outcome lives with the write, which the lane keeps until then.
+            calls.push_back({"write_user_data", {id, json, maxKeys}});
+            connection.runSoon(std::move(calls), [&outcome](std::vector<PostgresConnection::Result> results) {
+                const auto& wrote = results.back();
+                if (wrote.rows() != 1 || wrote.text(0, 0) != "t") outcome = WriteOutcome::TooManyKeys;
+            });
             return true;
         },
         std::move(done));
