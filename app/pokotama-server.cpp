@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--db", options.db, "SQLite file path, or postgresql://… for PostgreSQL")->capture_default_str();
-    app.add_option("--threads", http.workerThreads, "worker threads handling the requests that wait for a database server (PostgreSQL logins)")
+    app.add_option("--threads", http.workerThreads, "worker threads handling the requests that wait for a database server (the PostgreSQL readiness check)")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they handle the requests themselves)")

@@ -150,7 +150,7 @@ http_post() {
 
 start_server() {
   : > "$work/out"
-  "$server" --port 0 --db "$1" --secret "$work/secret" --io-threads 2 --threads 64 --db-connections 16 --log-level warn \
+  "$server" --port 0 --db "$1" --secret "$work/secret" --io-threads 2 --db-connections 16 --log-level warn \
     --login-burst 1e9 --login-rate 1e9 --account-login-burst 1e9 --account-login-rate 1e9 \
     --session-burst 1e9 --session-rate 1e9 --max-connections-per-address 100000 \
     >"$work/out" 2>"$work/server.log" &
@@ -215,7 +215,7 @@ run_server() {
 }
 
 command -v bc >/dev/null || { echo "server-load: bc is missing" >&2; exit 1; }
-echo "wrk: $threads threads, $duration per run; server: 2 event threads, 16 database connections for reads (on PostgreSQL 4 more per event thread streaming session reads, 4 more pipelining those read elsewhere, 16 write lanes, 64 workers for logins);"
+echo "wrk: $threads threads, $duration per run; server: 2 event threads, 16 database connections for reads (on PostgreSQL 4 more per event thread streaming session reads, 4 more pipelining those read elsewhere, 16 write lanes);"
 # The machine may be shared: the load says how far the numbers can be trusted.
 echo "$(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg); nginx: 2 workers. p99 in wrk's units; the last columns: requests/s as a share of nginx's."
 printf '%-10s  %-24s  %10s  %-16s  %10s  %-16s  %s\n' storage operation "c16 req/s" "c16 p99" "c256 req/s" "c256 p99" "of nginx 16 / 256"

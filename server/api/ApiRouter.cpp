@@ -249,17 +249,11 @@ void ApiRouter::login(const ApiRequest& request, Completion<std::string> reply) 
             const json fields = parseBody(body);
             LoginRequest login{stringField(fields, "customId"), optionalFlag(fields, "createAccount"),
                                optionalFlag(fields, "profile")};
-            // Spreading the guesses of one account's id over many addresses is slowed down here.
             IdDigests digests = service_.digestsOf(login.customId);
-            const std::string account = digests.keyed;
-            limits_.loginsPerAccount.allowAsync(
-                account, andThen<std::string, bool>(reply, [this, login = std::move(login), digests = std::move(digests)](
-                                                               bool allowed, const Completion<std::string>& reply) mutable {
-                    if (!allowed)
-                        throw ServiceError(ErrorCode::TooManyRequests,
-                                           "too many logins to this account; wait a moment and try again");
-                    service_.loginAsync(login, std::move(digests), chain<std::string, LoginReply>(reply, loginBody));
-                }));
+            const auto accountBudget = [this, account = digests.keyed](Completion<bool> allowed) {
+                limits_.loginsPerAccount.allowAsync(account, std::move(allowed));
+            };
+            service_.loginAsync(login, std::move(digests), accountBudget, chain<std::string, LoginReply>(reply, loginBody));
         }));
 }
 

@@ -66,15 +66,34 @@ IdDigests GameService::digestsOf(const std::string& customId) const {
 
 void GameService::checkReady() { storage_.ping(); }
 
-void GameService::loginAsync(const LoginRequest& request, IdDigests digests, Completion<LoginReply> done) {
+void GameService::loginAsync(const LoginRequest& request, IdDigests digests, AccountBudget accountBudget,
+                             Completion<LoginReply> done) {
     InputRules::checkCustomId(request.customId);
+    const std::string keyed = digests.keyed;
+    both<bool, std::optional<PlayerId>>(
+        std::move(accountBudget),
+        [this, &keyed](Completion<std::optional<PlayerId>> found) { storage_.lookUpAsync(keyed, std::move(found)); },
+        andThen<LoginReply, std::pair<bool, std::optional<PlayerId>>>(
+            std::move(done), [this, digests = std::move(digests), create = request.createAccount,
+                              wantProfile = request.wantProfile](std::pair<bool, std::optional<PlayerId>> answers,
+                                                                 const Completion<LoginReply>& done) mutable {
+                // Spreading the guesses of one account's id over many addresses is slowed down here.
+                if (!answers.first)
+                    throw ServiceError(ErrorCode::TooManyRequests,
+                                       "too many logins to this account; wait a moment and try again");
+                logIn(answers.second, std::move(digests), create, wantProfile, done);
+            }));
+}
+
+void GameService::logIn(std::optional<PlayerId> known, IdDigests digests, bool create, bool wantProfile,
+                        const Completion<LoginReply>& done) {
     auto [token, key] = SessionToken::issue();
     const std::int64_t now = unixNow();
     NewSession session{std::move(key), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
-    storage_.logInAsync(std::move(digests), request.createAccount, std::move(session),
+    storage_.logInAsync(known, std::move(digests), create, std::move(session),
                         andThen<LoginReply, std::optional<PlayerLogin>>(
-                            std::move(done), [this, token = std::move(token), wantProfile = request.wantProfile](
-                                                 std::optional<PlayerLogin> player, const Completion<LoginReply>& done) {
+                            done, [this, token = std::move(token), wantProfile](std::optional<PlayerLogin> player,
+                                                                                const Completion<LoginReply>& done) {
                                 if (!player) throw ServiceError(ErrorCode::AccountNotFound, "no account has this custom id");
                                 LoginReply reply;
                                 reply.sessionToken = token;
@@ -90,8 +109,10 @@ void GameService::loginAsync(const LoginRequest& request, IdDigests digests, Com
 }
 
 LoginReply GameService::login(const LoginRequest& request) {
-    return awaitCompletion<LoginReply>(
-        [&](Completion<LoginReply> done) { loginAsync(request, digestsOf(request.customId), std::move(done)); });
+    return awaitCompletion<LoginReply>([&](Completion<LoginReply> done) {
+        loginAsync(request, digestsOf(request.customId), [](Completion<bool> allowed) { allowed(nullptr, true); },
+                   std::move(done));
+    });
 }
 
 void GameService::logoutAsync(const std::string& token, Completion<void> done) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,12 @@ public:
 
     // Throws StorageError when the storage does not answer.
     void checkReady();
-    // digests: digestsOf(request.customId), which the caller may have needed already.
-    void loginAsync(const LoginRequest& request, IdDigests digests, Completion<LoginReply> done);
+    // Takes one login from the account's budget; false when it is spent.
+    using AccountBudget = std::function<void(Completion<bool>)>;
+    // digests: digestsOf(request.customId), which the caller may have needed already. The player
+    // is looked up while the budget answers, and the login goes on only when it allows it.
+    void loginAsync(const LoginRequest& request, IdDigests digests, AccountBudget accountBudget,
+                    Completion<LoginReply> done);
     LoginReply login(const LoginRequest& request);
     void logoutAsync(const std::string& token, Completion<void> done);
     void logout(const std::string& token);
@@ -69,6 +74,9 @@ public:
     Leaderboard leaderboard(const std::string& token, const std::string& statistic, int start, int maxEntries);
 
 private:
+    // The second step of a login: its session, for the player found (`known`) or resolved now.
+    void logIn(std::optional<PlayerId> known, IdDigests digests, bool create, bool wantProfile,
+               const Completion<LoginReply>& done);
     void checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const;
     // The key a session is kept under; refused when there is no token or it cannot be one.
     static std::string sessionKey(const std::string& token);

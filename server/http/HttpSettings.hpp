@@ -17,7 +17,7 @@ struct HttpSettings {
     // (SQLite in this process). Otherwise the worker threads take the requests that may wait for
     // the database (ApiRouter::mayBlock), and the event threads only queue the others.
     bool handleOnEventThreads = true;
-    std::size_t workerThreads = 64;
+    std::size_t workerThreads = 4;
     std::size_t maxConnections = 20'000;
     std::size_t maxConnectionsPerAddress = 256;  // trusted proxies are not counted
     std::size_t maxHeaderBytes = 8 * 1024;

@@ -3,8 +3,10 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace server {
 
@@ -81,6 +83,51 @@ Completion<T> andThen(Completion<R> done, Next next) {
             fail<R>(done, std::current_exception());
         }
     };
+}
+
+// Starts two steps at once, each with a completion of its own (startA(Completion<A>), then
+// startB(Completion<B>)); done gets both results once both have answered, or the first failure.
+// What a start throws counts as its step's failure, so it must not throw after handing its
+// completion on.
+template <class A, class B, class StartA, class StartB>
+void both(StartA startA, StartB startB, Completion<std::pair<A, B>> done) {
+    struct Join {
+        std::mutex mutex;
+        std::optional<A> a;
+        std::optional<B> b;
+        std::exception_ptr failure;
+        int left = 2;
+        Completion<std::pair<A, B>> done;
+    };
+    auto join = std::make_shared<Join>();
+    join->done = std::move(done);
+    // The last step to answer reports, outside the lock.
+    const auto answered = [join](std::exception_ptr failure, auto keep) {
+        {
+            std::lock_guard lock(join->mutex);
+            if (failure && !join->failure) join->failure = failure;
+            if (!failure) keep(*join);
+            if (--join->left > 0) return;
+        }
+        if (join->failure) return fail<std::pair<A, B>>(join->done, join->failure);
+        join->done(nullptr, {std::move(*join->a), std::move(*join->b)});
+    };
+    Completion<A> doneA = [answered](std::exception_ptr failure, A value) {
+        answered(failure, [&](Join& j) { j.a.emplace(std::move(value)); });
+    };
+    Completion<B> doneB = [answered](std::exception_ptr failure, B value) {
+        answered(failure, [&](Join& j) { j.b.emplace(std::move(value)); });
+    };
+    try {
+        startA(doneA);
+    } catch (...) {
+        doneA(std::current_exception(), A{});
+    }
+    try {
+        startB(doneB);
+    } catch (...) {
+        doneB(std::current_exception(), B{});
+    }
 }
 
 // Starts an operation that reports through a Completion and waits for it, for callers that may

@@ -179,6 +179,12 @@ std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// The player a look-up by digest or by name found, if any.
+std::optional<PlayerId> playerFound(const PostgresConnection::Result& found) {
+    if (found.rows() == 0) return std::nullopt;
+    return found.integer(0, 0);
+}
+
 // Finding, moving or making a player in one round trip: once a statement has found it, the ones
 // after it change nothing.
 std::vector<PostgresConnection::Call> resolveCalls(const IdDigests& id, bool create) {
@@ -250,12 +256,9 @@ void PostgresStorage::sweepFullBuckets() {
     });
 }
 
-void PostgresStorage::lookUpAsync(const std::string& idHash, Completion<std::optional<PlayerId>> done) {
-    readAsync<std::optional<PlayerId>>("find_player", {idHash}, std::move(done),
-                                       [](const PostgresConnection::Result& found) -> std::optional<PlayerId> {
-                                           if (found.rows() == 0) return std::nullopt;
-                                           return found.integer(0, 0);
-                                       });
+void PostgresStorage::lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) {
+    // Streamed like a session's reads.
+    readAsync<std::optional<PlayerId>>("find_player", {keyedDigest}, std::move(done), playerFound);
 }
 
 std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
@@ -280,27 +283,18 @@ void PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
-    const auto known = awaitCompletion<std::optional<PlayerId>>(
-        [&](Completion<std::optional<PlayerId>> done) { lookUpAsync(id.keyed, std::move(done)); });
+    // On the pool: a caller that may wait must not wait for an event loop's read.
+    const auto known = playerFound(pool_.acquire()->run("find_player", {id.keyed}));
     return logins_.find(known, id, create);
 }
 
-void PostgresStorage::logInAsync(IdDigests id, bool create, NewSession session,
+void PostgresStorage::logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
                                  Completion<std::optional<PlayerLogin>> done) {
-    const std::string idHash = id.keyed;
-    lookUpAsync(idHash, andThen<std::optional<PlayerLogin>, std::optional<PlayerId>>(
-                            std::move(done), [this, id = std::move(id), create, session = std::move(session)](
-                                                 std::optional<PlayerId> known,
-                                                 const Completion<std::optional<PlayerLogin>>& done) mutable {
-                                logins_.logIn(known, std::move(id), create, std::move(session), done);
-                            }));
+    logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
 }
 
 std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {
-    auto connection = pool_.acquire();
-    const auto result = connection->run("find_player_by_name", {displayName});
-    if (result.rows() == 0) return std::nullopt;
-    return result.integer(0, 0);
+    return playerFound(pool_.acquire()->run("find_player_by_name", {displayName}));
 }
 
 std::optional<PlayerSummary> PostgresStorage::player(PlayerId player) {

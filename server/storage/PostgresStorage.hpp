@@ -47,7 +47,8 @@ public:
     void setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) override;
     std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    void logInAsync(IdDigests id, bool create, NewSession session,
+    void lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) override;
+    void logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
     void sessionPlayerAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<PlayerId>> done) override;
     void sessionUserDataAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<UserData>> done) override;
@@ -65,8 +66,6 @@ private:
     // it streams the read, otherwise from a read lane.
     template <class T, class Parse>
     void readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse);
-    // The player stored under the keyed digest, read like a session's reads.
-    void lookUpAsync(const std::string& idHash, Completion<std::optional<PlayerId>> done);
     // Drops the rate buckets that have long been full, so the table stays small.
     void sweepFullBuckets();
     // A connection of the readers (the pool, the read lanes, the loops' streams).

@@ -156,9 +156,12 @@ std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool c
     return logins_.find(lookUp(id.keyed), id, create);
 }
 
-void SqliteStorage::logInAsync(IdDigests id, bool create, NewSession session,
+void SqliteStorage::lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) {
+    finish<std::optional<PlayerId>>(done, [&] { return lookUp(keyedDigest); });
+}
+
+void SqliteStorage::logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
                                Completion<std::optional<PlayerLogin>> done) {
-    const auto known = lookUp(id.keyed);
     logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
 }
 

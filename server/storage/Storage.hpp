@@ -135,12 +135,19 @@ public:
     virtual std::map<std::string, std::int32_t> statistics(PlayerId player) = 0;
     // Highest value first, ties by who reached the value first; rows [start, start + count).
     virtual std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) = 0;
-    // findPlayer() and a new session for the player found, in one write.
-    virtual void logInAsync(IdDigests id, bool create, NewSession session,
+    // A login comes in two steps, so that a caller can look the player up while it checks
+    // something else: the player stored under the keyed digest, if any (a read), then findPlayer()
+    // and a new session for the player found, in one write; `known` is what the look-up found.
+    virtual void lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) = 0;
+    virtual void logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
                             Completion<std::optional<PlayerLogin>> done) = 0;
+    // Both steps, waiting for them.
     std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) {
-        return awaitCompletion<std::optional<PlayerLogin>>(
-            [&](Completion<std::optional<PlayerLogin>> done) { logInAsync(id, create, session, std::move(done)); });
+        const auto known = awaitCompletion<std::optional<PlayerId>>(
+            [&](Completion<std::optional<PlayerId>> done) { lookUpAsync(id.keyed, std::move(done)); });
+        return awaitCompletion<std::optional<PlayerLogin>>([&](Completion<std::optional<PlayerLogin>> done) {
+            logInAsync(known, id, create, session, std::move(done));
+        });
     }
     // The reads of a session come twice as well: where the database is a round trip away the
     // ...Async form reports later from another thread, so that no request thread waits for it.

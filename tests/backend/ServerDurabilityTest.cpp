@@ -46,7 +46,7 @@ TEST_P(ServerDurability, AnAcknowledgedWriteSurvivesKill9AndARestart) {
 TEST_P(ServerDurability, NoAcknowledgedWriteOf64ConcurrentWritersIsLostToKill9) {
     constexpr int kWriters = 64;
     BackendEnvironment environment(GetParam(), {"--login-burst", "100000", "--account-login-burst", "100000",
-                                                "--session-burst", "100000", "--threads", "64"});
+                                                "--session-burst", "100000"});
     const std::string url = environment.server().url();
     std::vector<std::string> tokens;
     for (int i = 0; i < kWriters; ++i) {

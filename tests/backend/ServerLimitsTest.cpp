@@ -67,6 +67,35 @@ TEST(ServerLimits, LoginsToOneAccountAreCountedWhateverAddressTheyComeFrom) {
     EXPECT_EQ(loginStatus(port, "127.0.0.5", "", "other001"), 200) << "another account has its own budget";
 }
 
+// The budgets are counted in order: a login its address may not make takes nothing from the
+// account's budget, or one address could lock anybody out of an account.
+class ServerLoginBudgets : public testing::TestWithParam<Target> {};
+
+TEST_P(ServerLoginBudgets, ALoginRefusedForItsAddressLeavesTheAccountsBudgetAlone) {
+    BackendEnvironment environment(GetParam(), {"--login-burst", "2", "--login-rate", "0.001", "--account-login-burst",
+                                                "3", "--account-login-rate", "0.001"});
+    const int port = environment.server().port();
+    struct Step {
+        const char* source;
+        int status;
+    };
+    const std::vector<Step> steps = {
+        {"127.0.0.2", 200}, {"127.0.0.2", 200},  // the address's budget spent, one login of the account left
+        {"127.0.0.2", 429}, {"127.0.0.2", 429},  // refused for the address
+        {"127.0.0.3", 200},                      // the account's last login
+        {"127.0.0.4", 429},                      // refused for the account
+    };
+    std::vector<int> expected, statuses;
+    for (const Step& step : steps) {
+        expected.push_back(step.status);
+        statuses.push_back(loginStatus(port, step.source, "", "target02"));
+    }
+    EXPECT_EQ(statuses, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerLoginBudgets, testing::Values(Target::HttpSqlite, Target::HttpPostgres),
+                         [](const auto& info) { return targetName(info.param); });
+
 TEST(ServerLimits, CallsOfOneSessionAreCounted) {
     BackendEnvironment environment(Target::HttpSqlite,
                                    {"--session-burst", "5", "--session-rate", "0.001", "--login-burst", "1000"});

@@ -62,11 +62,17 @@ TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto promise = std::make_shared<std::promise<std::optional<server::PlayerLogin>>>();
         answers.push_back(promise->get_future());
-        storage_->logInAsync(cases[i].id, cases[i].create, session("token-" + std::to_string(i)),
-                             [promise](std::exception_ptr failure, std::optional<server::PlayerLogin> login) {
-                                 if (failure) promise->set_exception(failure);
-                                 else promise->set_value(login);
-                             });
+        const Case& c = cases[i];
+        const std::string token = "token-" + std::to_string(i);
+        storage_->lookUpAsync(c.id.keyed, [this, c, token, promise](std::exception_ptr failure,
+                                                                   std::optional<server::PlayerId> known) {
+            if (failure) return promise->set_exception(failure);
+            storage_->logInAsync(known, c.id, c.create, session(token),
+                                 [promise](std::exception_ptr failure, std::optional<server::PlayerLogin> login) {
+                                     if (failure) promise->set_exception(failure);
+                                     else promise->set_value(login);
+                                 });
+        });
     }
 
     std::set<server::PlayerId> newPlayers;

@@ -83,4 +83,68 @@ TEST(Completion, AwaitWaitsForACompletionFromAnotherThread) {
     EXPECT_EQ(value, "late");
 }
 
+TEST(Completion, BothWaitsForTwoStepsAndPassesTheFirstFailureOn) {
+    using Pair = std::pair<int, std::string>;
+    enum class Step { Answers, Fails, Throws };
+    struct Case {
+        const char* name;
+        Step a, b;
+        const char* failure;  // nullptr: both results are expected
+    };
+    const Case cases[] = {
+        {"both answer", Step::Answers, Step::Answers, nullptr},
+        {"the first fails", Step::Fails, Step::Answers, "a failed"},
+        {"the second fails", Step::Answers, Step::Fails, "b failed"},
+        {"both fail: the first to answer counts", Step::Fails, Step::Fails, "a failed"},
+        {"a start throws", Step::Throws, Step::Answers, "a threw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int reports = 0;
+        std::exception_ptr failure;
+        Pair result;
+        server::both<int, std::string>(
+            [&](Completion<int> done) {
+                if (c.a == Step::Throws) throw std::runtime_error("a threw");
+                if (c.a == Step::Fails) return done(std::make_exception_ptr(std::runtime_error("a failed")), 0);
+                done(nullptr, 4);
+            },
+            [&](Completion<std::string> done) {
+                if (c.b == Step::Fails) return done(std::make_exception_ptr(std::runtime_error("b failed")), "");
+                done(nullptr, "egg");
+            },
+            Completion<Pair>([&](std::exception_ptr f, Pair value) {
+                ++reports;
+                failure = f;
+                result = std::move(value);
+            }));
+        EXPECT_EQ(reports, 1);
+        if (!c.failure) {
+            EXPECT_FALSE(failure);
+            EXPECT_EQ(result, (Pair{4, "egg"}));
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.failure);
+        }
+    }
+}
+
+TEST(Completion, BothReportsOnceWhenTheStepsAnswerFromOtherThreads) {
+    for (int round = 0; round < 50; ++round) {
+        std::thread first, second;
+        const auto answer = server::awaitCompletion<std::pair<int, int>>([&](Completion<std::pair<int, int>> done) {
+            server::both<int, int>([&](Completion<int> a) { first = std::thread([a] { a(nullptr, 1); }); },
+                                   [&](Completion<int> b) { second = std::thread([b] { b(nullptr, 2); }); },
+                                   std::move(done));
+        });
+        first.join();
+        second.join();
+        EXPECT_EQ(answer, (std::pair<int, int>{1, 2}));
+    }
+}
+
 }  // namespace
