@@ -77,9 +77,10 @@ public:
     std::optional<Result> runUnless(const char* sqlState, const char* statement,
                                     const std::vector<std::string>& parameters);
     // Every call in one pipeline, so that they share a round trip; each has its own outcome, and
-    // a failed call fails no other (the ones after it are sent again). For reads only: calls sent
-    // together share an implicit transaction, so a failure would undo what the calls before it
-    // wrote. Does not throw; a lost connection fails the calls not yet answered.
+    // a failed call fails no other (the ones after it are sent again). For reads, and writes whose
+    // loss costs nothing (a rate budget's token): calls sent together share an implicit
+    // transaction, so a failure undoes what the calls before it wrote. Does not throw; a lost
+    // connection fails the calls not yet answered.
     std::vector<Outcome> runTogether(std::span<const Call> calls);
     // Still connected, for a connection with nothing out: takes in what arrived meanwhile, so that
     // one the database server ended while it sat idle (a restart, a failover) is seen as lost
@@ -88,9 +89,10 @@ public:
     // connected(), and outside any transaction, so the next borrower starts clean.
     bool usable();
 
-    // Reads streamed for a caller with an event loop of its own: the connection stays in
-    // pipeline mode and never blocks; each call is sent with a sync of its own, so that a failed
-    // one fails no other. For reads only, and nothing else may use the connection afterwards.
+    // Calls streamed for a caller with an event loop of its own: the connection stays in
+    // pipeline mode and never blocks; each call is sent with a sync of its own, so that it is a
+    // transaction of its own and a failed one fails no other. Nothing else may use the connection
+    // afterwards.
     enum class Flush { Done, More, Lost };
     int socket() const;
     bool startStreaming();

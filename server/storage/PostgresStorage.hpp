@@ -14,12 +14,12 @@
 namespace server {
 
 // Storage in PostgreSQL, for many server processes sharing one database. Reads are single
-// statements: a request's reads of its session are streamed down connections of the event loop
-// that handles it, unless that loop is busy; those of busy loops and those asked for elsewhere go
-// to lanes that send the reads waiting at that moment together; the rest (logins, operators) run
-// on pooled connections. Writes go to lanes by player, each lane committing the writes waiting in it
-// as one transaction; writers of the same player in other processes are ordered by a row lock on
-// that player.
+// statements: a request's reads (of its session, a login's look-up and rate budgets) are streamed
+// down connections of the event loop that handles it, unless that loop is busy; those of busy loops
+// and those asked for elsewhere go to lanes that send the reads waiting at that moment together;
+// the rest (operators) run on pooled connections. Writes go to lanes by player, each lane
+// committing the writes waiting in it as one transaction; writers of the same player in other
+// processes are ordered by a row lock on that player.
 class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
