@@ -98,8 +98,10 @@ TEST(ServerTransport, AWellBehavedClientIsAnsweredWhileAttacksRun) {
     trickle.join();
     for (auto& f : floods) f.join();
     EXPECT_GT(refusedBodies, 0) << "endless chunked bodies are refused";
-    // Bodies are refused as they arrive, never gathered whole: a few MB more at most.
-    EXPECT_LT(during - before, 64 * 1024) << before << " kB before, " << during << " kB during";
+    // Bodies are refused as they arrive, never gathered whole (that was hundreds of MB here): a
+    // few MB more at most, and under AddressSanitizer up to some 60 MB more, which it keeps of
+    // the freed buffers to catch a use after free.
+    EXPECT_LT(during - before, 128 * 1024) << before << " kB before, " << during << " kB during";
 }
 
 TEST(ServerTransport, SlowOrSilentConnectionsAreClosedAtTheirDeadline) {
