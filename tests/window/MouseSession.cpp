@@ -84,24 +84,17 @@ std::string MouseSession::x(const std::string& command) const {
 }
 
 MouseSession::MouseSession(const fs::path& dataDir, const std::string& scene) : dataDir_(dataDir) {
-    // Xvfb takes a free display itself and writes its number once it accepts clients, so that
-    // tests running side by side never start two servers on one display.
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {},
-                    dataDir / "xvfb.log");
-    close(ready[1]);
-    // Generous waits: on a loaded two-core machine a sanitizer build takes seconds to open its window.
-    display_ = readDisplay(ready[0], 10);
-    close(ready[0]);
-    if (display_ < 0) return;
-    const std::string d = ":" + std::to_string(display_);
-    game_ = spawn({POKOTAMA_GAME_BINARY, "--data", dataDir.string(), "--content", std::string(POKOTAMA_SOURCE_DIR) + "/content",
-                   "--assets", std::string(POKOTAMA_BINARY_DIR) + "/assets", "--scene", scene},
-                  {"DISPLAY=" + d, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dataDir / "game.log");
-    for (int i = 0; i < 600 && window_ == 0; ++i) {
-        sleepFor(0.05);
-        window_ = std::strtoul(x("xdotool search --name .").c_str(), nullptr, 10);
+    // Now and then, on a loaded two-core machine, a start shows no window at all: the game writes
+    // nothing to its log, not even its first line. A start that shows no window in time is given
+    // up and made again, and the log says so.
+    constexpr int kStarts = 3;
+    for (int attempt = 1; attempt <= kStarts && !start(scene); ++attempt) {
+        stop();
+        end(server_, SIGTERM);
+        if (FILE* log = std::fopen((dataDir / "game.log").c_str(), "a")) {
+            std::fprintf(log, "[test] start %d of %d showed no window in time\n", attempt, kStarts);
+            std::fclose(log);
+        }
     }
     if (!window_) return;
     std::istringstream geometry(x("xdotool getwindowgeometry --shell " + std::to_string(window_)));
@@ -118,6 +111,29 @@ MouseSession::MouseSession(const fs::path& dataDir, const std::string& scene) : 
     // The game answers F12 once it draws frames; then its scene's fade is given time to end.
     for (int i = 0; i < 20 && !screenshot().surface; ++i) sleepFor(0.25);
     sleepFor(1.0);
+}
+
+bool MouseSession::start(const std::string& scene) {
+    // Xvfb takes a free display itself and writes its number once it accepts clients, so that
+    // tests running side by side never start two servers on one display.
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {},
+                    dataDir_ / "xvfb.log");
+    close(ready[1]);
+    // Generous waits: on a loaded two-core machine a sanitizer build takes seconds to open its window.
+    display_ = readDisplay(ready[0], 10);
+    close(ready[0]);
+    if (display_ < 0) return false;
+    const std::string d = ":" + std::to_string(display_);
+    game_ = spawn({POKOTAMA_GAME_BINARY, "--data", dataDir_.string(), "--content", std::string(POKOTAMA_SOURCE_DIR) + "/content",
+                   "--assets", std::string(POKOTAMA_BINARY_DIR) + "/assets", "--scene", scene},
+                  {"DISPLAY=" + d, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dataDir_ / "game.log");
+    for (int i = 0; i < 400 && window_ == 0; ++i) {
+        sleepFor(0.05);
+        window_ = std::strtoul(x("xdotool search --name .").c_str(), nullptr, 10);
+    }
+    return window_ != 0;
 }
 
 MouseSession::~MouseSession() {

@@ -40,6 +40,8 @@ public:
     void stop();
 
 private:
+    // Starts Xvfb and the game in it; whether the game's window appeared in time.
+    bool start(const std::string& scene);
     std::string x(const std::string& command) const;
 
     std::filesystem::path dataDir_;
