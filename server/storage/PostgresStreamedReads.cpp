@@ -1,6 +1,9 @@
 #include "server/storage/PostgresStreamedReads.hpp"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <boost/asio/post.hpp>
 
@@ -32,6 +35,7 @@ bool PostgresStreamedReads::submit(const char* statement, std::vector<std::strin
         return false;
     }
     PostgresConnection::Call call{statement, std::move(parameters)};
+    if (!flushing_) cork(true);
     if (!connection_->stream(call)) {
         parameters = std::move(call.parameters);
         lose();
@@ -44,6 +48,14 @@ bool PostgresStreamedReads::submit(const char* statement, std::vector<std::strin
         boost::asio::post(loop_, [this] { flush(); });
     }
     return true;
+}
+
+// libpq sends each call the moment its sync is queued; corked, the socket holds them until the
+// flush, so the reads of one turn of the loop reach the database in one segment and wake its
+// backend once.
+void PostgresStreamedReads::cork(bool on) {
+    const int value = on ? 1 : 0;
+    ::setsockopt(socket_.native_handle(), IPPROTO_TCP, TCP_CORK, &value, sizeof value);
 }
 
 void PostgresStreamedReads::adopt(std::unique_ptr<PostgresConnection> connection) {
@@ -82,6 +94,7 @@ void PostgresStreamedReads::reopen() {
 void PostgresStreamedReads::flush() {
     flushing_ = false;
     if (!connection_) return;
+    cork(false);
     switch (connection_->flushStreamed()) {
     case PostgresConnection::Flush::Lost: return lose();
     case PostgresConnection::Flush::More:

@@ -46,6 +46,8 @@ private:
     void adopt(std::unique_ptr<PostgresConnection> connection);
     void reopen();
     void flush();
+    // Holds what is sent back until the cork comes off (on the loop's turn's flush).
+    void cork(bool on);
     void awaitAnswers();
     void receive();
     // Fails every read still out and gives the connection up.
