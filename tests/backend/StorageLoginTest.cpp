@@ -7,33 +7,20 @@
 #include <set>
 #include <vector>
 
-#include "backend/PostgresTestDatabase.hpp"
-#include "backend/TemporaryDirectory.hpp"
-#include "server/storage/Storage.hpp"
+#include "backend/StorageOnBothDatabases.hpp"
 
 namespace backend_test {
 namespace {
 
 constexpr std::int64_t kNow = 1'900'000'000;
 
-class StorageLogin : public ::testing::TestWithParam<bool> {
+class StorageLogin : public StorageOnBothDatabases {
 protected:
-    void SetUp() override {
-        // One write lane, so that the logins queue behind each other and go in batches.
-        if (GetParam()) {
-            database_.emplace();
-            storage_ = server::Storage::open(database_->url(), 4, 1);
-        } else {
-            storage_ = server::Storage::open((directory_.path() / "store.db").string(), 4, 1);
-        }
-    }
+    // One write lane, so that the logins queue behind each other and go in batches.
+    void SetUp() override { openStorage(4, 1); }
 
     // Room for every session of the test: none is ended to make room for another.
     static server::NewSession session(const std::string& tokenHash) { return {tokenHash, kNow + 100, kNow, 100}; }
-
-    TemporaryDirectory directory_;
-    std::optional<PostgresTestDatabase> database_;
-    std::unique_ptr<server::Storage> storage_;
 };
 
 TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
@@ -107,8 +94,7 @@ TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
     EXPECT_FALSE(newPlayers.contains(known->id) || newPlayers.contains(legacy->id));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageLogin, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageLogin, ::testing::Values(false, true), databaseName);
 
 }  // namespace
 }  // namespace backend_test

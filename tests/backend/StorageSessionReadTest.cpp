@@ -8,9 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend/PostgresTestDatabase.hpp"
-#include "backend/TemporaryDirectory.hpp"
-#include "server/storage/Storage.hpp"
+#include "backend/StorageOnBothDatabases.hpp"
 
 namespace backend_test {
 namespace {
@@ -18,16 +16,9 @@ namespace {
 constexpr std::int64_t kNow = 1'900'000'000;
 const std::string kBoard = "AllUserRanking_Stage1";
 
-class StorageSessionRead : public ::testing::TestWithParam<bool> {
+class StorageSessionRead : public StorageOnBothDatabases {
 protected:
-    void SetUp() override {
-        if (GetParam()) {
-            database_.emplace();
-            storage_ = server::Storage::open(database_->url(), 2);
-        } else {
-            storage_ = server::Storage::open((directory_.path() / "store.db").string(), 2);
-        }
-    }
+    void SetUp() override { openStorage(2, 16); }
 
     // A new player with a session ending at expiresAt.
     server::PlayerId playerWithSession(const std::string& name, const std::string& tokenHash, std::int64_t expiresAt) {
@@ -35,10 +26,6 @@ protected:
         EXPECT_TRUE(login && login->created);
         return login ? login->id : 0;
     }
-
-    TemporaryDirectory directory_;
-    std::optional<PostgresTestDatabase> database_;
-    std::unique_ptr<server::Storage> storage_;
 };
 
 TEST_P(StorageSessionRead, ALiveSessionReadsItsPlayersDataAndNothingElse) {
@@ -134,8 +121,7 @@ TEST_P(StorageSessionRead, AReadSeesEveryWriteAcknowledgedBeforeIt) {
     EXPECT_EQ(stale.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageSessionRead, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageSessionRead, ::testing::Values(false, true), databaseName);
 
 }  // namespace
 }  // namespace backend_test

@@ -6,9 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "backend/PostgresTestDatabase.hpp"
-#include "backend/TemporaryDirectory.hpp"
-#include "server/storage/Storage.hpp"
+#include "backend/StorageOnBothDatabases.hpp"
 
 namespace backend_test {
 namespace {
@@ -16,27 +14,16 @@ namespace {
 using server::UserData;
 using server::WriteOutcome;
 
-class StorageUserData : public ::testing::TestWithParam<bool> {
+class StorageUserData : public StorageOnBothDatabases {
 protected:
-    void SetUp() override {
-        // One write lane, so that writes asked for at once go in batches.
-        if (GetParam()) {
-            database_.emplace();
-            storage_ = server::Storage::open(database_->url(), 4, 1);
-        } else {
-            storage_ = server::Storage::open((directory_.path() / "store.db").string(), 4, 1);
-        }
-    }
+    // One write lane, so that writes asked for at once go in batches.
+    void SetUp() override { openStorage(4, 1); }
 
     server::PlayerId newPlayer(const std::string& name) {
         const auto login = storage_->logIn({name + "-key", name + "-legacy"}, true, {name + "-session", 2'000'000'000, 0, 4});
         EXPECT_TRUE(login.has_value());
         return login ? login->id : 0;
     }
-
-    TemporaryDirectory directory_;
-    std::optional<PostgresTestDatabase> database_;
-    std::unique_ptr<server::Storage> storage_;
 };
 
 TEST_P(StorageUserData, AWritePastTheKeyLimitWritesNothingOfIt) {
@@ -107,8 +94,7 @@ TEST_P(StorageUserData, WritesAskedForAtOnceEachGetTheirOwnOutcome) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageUserData, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageUserData, ::testing::Values(false, true), databaseName);
 
 }  // namespace
 }  // namespace backend_test
