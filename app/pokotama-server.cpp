@@ -18,10 +18,11 @@
 #include "server/http/ServerLog.hpp"
 #include "server/api/GameService.hpp"
 #include "server/api/OperatorConsole.hpp"
+#include "server/api/LocalLoginBudgets.hpp"
 #include "server/api/RateLimiter.hpp"
 #include "server/api/ServerSecret.hpp"
 #include "server/api/ServiceError.hpp"
-#include "server/api/SharedRateLimiter.hpp"
+#include "server/api/SharedLoginBudgets.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace {
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
     app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they handle the requests themselves)")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
-    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most (PostgreSQL: each event thread streams the sessions' reads down 4 more, and a quarter as many more pipeline those read elsewhere)")
+    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most (PostgreSQL: each event thread streams the sessions' reads down 4 more and commits its logins down 2 more, and a quarter as many more pipeline those read elsewhere)")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
     app.add_option("--db-write-lanes", options.dbWriteLanes,
@@ -236,15 +237,17 @@ int main(int argc, char** argv) {
     }
     // Login budgets live in the database when it is shared, so every process counts them together;
     // a session's calls are counted by the process that serves them.
-    const auto loginLimit = [&storage](const char* name, double burst, double rate) -> std::unique_ptr<server::RateLimit> {
-        if (server::RateBuckets* shared = storage->sharedBuckets())
-            return std::make_unique<server::SharedRateLimiter>(*shared, name, burst, rate);
-        return std::make_unique<server::RateLimiter>(burst, rate);
-    };
-    const auto perAddress = loginLimit("login-address", options.loginBurst, options.loginRate);
-    const auto perAccount = loginLimit("login-account", options.accountLoginBurst, options.accountLoginRate);
+    server::RateLimiter perAddress(options.loginBurst, options.loginRate);
+    server::RateLimiter perAccount(options.accountLoginBurst, options.accountLoginRate);
+    std::unique_ptr<server::LoginBudgets> logins;
+    if (server::RateBuckets* shared = storage->sharedBuckets())
+        logins = std::make_unique<server::SharedLoginBudgets>(
+            *shared, server::SharedLoginBudgets::Rate{options.loginBurst, options.loginRate},
+            server::SharedLoginBudgets::Rate{options.accountLoginBurst, options.accountLoginRate});
+    else
+        logins = std::make_unique<server::LocalLoginBudgets>(perAddress, perAccount);
     server::RateLimiter perSession(options.sessionBurst, options.sessionRate);
-    server::ApiRouter router(*service, {*perAddress, *perAccount, perSession},
+    server::ApiRouter router(*service, {*logins, perSession},
                              [&log](int status, const std::string& line) { log->request(status, line); });
     const auto gauges = [&storage] {
         const server::PoolUse pool = storage->poolUse();

@@ -6,7 +6,8 @@
 
 #include "platform/json/BoundedJson.hpp"
 #include "server/api/GameService.hpp"
-#include "server/api/RateLimit.hpp"
+#include "server/api/InputRules.hpp"
+#include "server/api/LoginBudgets.hpp"
 #include "server/api/RateLimiter.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/storage/StorageError.hpp"
@@ -115,6 +116,10 @@ std::string loginBody(const LoginReply& answer) {
     json out = {{"sessionToken", answer.sessionToken}, {"newlyCreated", answer.newlyCreated}};
     if (answer.displayName) out["displayName"] = *answer.displayName;
     return encode(out);
+}
+
+ServiceError tooManyFromAddress() {
+    return ServiceError(ErrorCode::TooManyRequests, "too many logins from this address; wait a moment and try again");
 }
 
 std::string bearerToken(const ApiRequest& request) {
@@ -236,25 +241,31 @@ void ApiRouter::route(const ApiRequest& request, Completion<std::string> reply) 
 }
 
 void ApiRouter::login(const ApiRequest& request, Completion<std::string> reply) {
-    // The address is counted before the body is read, so a flood of broken logins is slowed down
-    // as well. The budgets may be in the database: what follows runs when its answer comes, and
-    // keeps what it needs of the request.
-    limits_.loginsPerAddress.allowAsync(
-        request.clientAddress,
-        andThen<std::string, bool>(std::move(reply), [this, body = request.body](bool allowed,
-                                                                                const Completion<std::string>& reply) {
-            if (!allowed)
-                throw ServiceError(ErrorCode::TooManyRequests,
-                                   "too many logins from this address; wait a moment and try again");
-            const json fields = parseBody(body);
-            LoginRequest login{stringField(fields, "customId"), optionalFlag(fields, "createAccount"),
-                               optionalFlag(fields, "profile")};
-            IdDigests digests = service_.digestsOf(login.customId);
-            const auto accountBudget = [this, account = digests.keyed](Completion<bool> allowed) {
-                limits_.loginsPerAccount.allowAsync(account, std::move(allowed));
-            };
-            service_.loginAsync(login, std::move(digests), accountBudget, chain<std::string, LoginReply>(reply, loginBody));
-        }));
+    LoginRequest login;
+    IdDigests digests;
+    try {
+        const json fields = parseBody(request.body);
+        login = {stringField(fields, "customId"), optionalFlag(fields, "createAccount"), optionalFlag(fields, "profile")};
+        InputRules::checkCustomId(login.customId);
+        digests = service_.digestsOf(login.customId);
+    } catch (const ServiceError&) {
+        // A broken login counts against its address all the same, so a flood of them is slowed
+        // down as well; the budget may be in the database, and answer later.
+        return limits_.logins.allowAddressAsync(
+            request.clientAddress,
+            chain<std::string, bool>(std::move(reply), [refusal = std::current_exception()](bool allowed) -> std::string {
+                if (!allowed) throw tooManyFromAddress();
+                std::rethrow_exception(refusal);
+            }));
+    }
+    // Both budgets answer together, while the player is looked up.
+    const auto budgets = [this, address = request.clientAddress, account = digests.keyed](Completion<bool> allowed) {
+        limits_.logins.allowAsync(address, account, chain<bool, LoginBudget>(std::move(allowed), [](LoginBudget budget) {
+                                      if (budget == LoginBudget::AddressSpent) throw tooManyFromAddress();
+                                      return budget == LoginBudget::Allowed;
+                                  }));
+    };
+    service_.loginAsync(login, std::move(digests), budgets, chain<std::string, LoginReply>(std::move(reply), loginBody));
 }
 
 }  // namespace server

@@ -11,13 +11,12 @@
 namespace server {
 
 class GameService;
-class RateLimit;
+class LoginBudgets;
 class RateLimiter;
 
 // The budgets a router counts calls against.
 struct RouterLimits {
-    RateLimit& loginsPerAddress;
-    RateLimit& loginsPerAccount;  // keyed by the custom id's keyed hash, never the id itself
+    LoginBudgets& logins;
     RateLimiter& callsPerSession;  // counted in this process, before the call is routed
 };
 

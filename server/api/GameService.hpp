@@ -48,7 +48,8 @@ public:
 
     // Throws StorageError when the storage does not answer.
     void checkReady();
-    // Takes one login from the account's budget; false when it is spent.
+    // Takes one login from the account's budget; false when it is spent. It may fail with the
+    // refusal of a budget taken with it.
     using AccountBudget = std::function<void(Completion<bool>)>;
     // digests: digestsOf(request.customId), which the caller may have needed already. The player
     // is looked up while the budget answers, and the login goes on only when it allows it.

@@ -4,14 +4,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "server/api/RateLimit.hpp"
-
 namespace server {
 
 // A token bucket per client in this process's memory: up to `burst` calls at once, then
 // `perSecond` more each second. Safe from many threads. Clients whose bucket has refilled are
 // forgotten, so the table stays as small as the set of clients that are busy right now.
-class RateLimiter : public RateLimit {
+class RateLimiter {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -19,7 +17,6 @@ public:
     // Takes one call from the client's bucket; false when it is empty.
     bool allow(const std::string& client) { return allow(client, Clock::now()); }
     bool allow(const std::string& client, Clock::time_point now);
-    void allowAsync(const std::string& client, Completion<bool> done) override { done(nullptr, allow(client)); }
 
 private:
     struct Bucket {

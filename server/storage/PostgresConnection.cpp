@@ -250,8 +250,10 @@ bool PostgresConnection::startStreaming() {
     return PQsetnonblocking(connection_.get(), 1) == 0 && PQenterPipelineMode(connection_.get()) == 1;
 }
 
-bool PostgresConnection::stream(const Call& call) {
-    return sendPrepared(connection_.get(), call) == 1 && PQpipelineSync(connection_.get()) == 1;
+bool PostgresConnection::stream(std::span<const Call> calls) {
+    for (const Call& call : calls)
+        if (sendPrepared(connection_.get(), call) != 1) return false;
+    return PQpipelineSync(connection_.get()) == 1;
 }
 
 PostgresConnection::Flush PostgresConnection::flushStreamed() {
@@ -262,10 +264,11 @@ PostgresConnection::Flush PostgresConnection::flushStreamed() {
     }
 }
 
-bool PostgresConnection::receiveStreamed(std::size_t out, std::vector<Outcome>& answered) {
+bool PostgresConnection::receiveStreamed(std::size_t out, std::vector<Streamed>& answered) {
     pg_conn* c = connection_.get();
     if (PQconsumeInput(c) != 1) return false;
-    // Each call's answer: its result, a null, then the sync.
+    // A group's answer: each call's result and a null, then the sync. After a failure the calls
+    // left are aborted, and the commit at the sync is not made.
     for (std::size_t nulls = 0; answered.size() < out && nulls < 2 && !PQisBusy(c);) {
         pg_result* result = PQgetResult(c);
         if (!result) {
@@ -275,11 +278,13 @@ bool PostgresConnection::receiveStreamed(std::size_t out, std::vector<Outcome>& 
         nulls = 0;
         if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
             PQclear(result);
-            answered.push_back(std::exchange(streamedOutcome_, {}));
+            answered.push_back(std::exchange(streamed_, {}));
         } else if (succeeded(result)) {
-            streamedOutcome_.result = Result(result);
+            streamed_.results.emplace_back(result);
+        } else if (streamed_.failure) {
+            PQclear(result);
         } else {
-            streamedOutcome_.failure = failure("a streamed read failed", result);
+            streamed_.failure = failure("a streamed call failed", result);
         }
     }
     return PQstatus(c) == CONNECTION_OK;

@@ -90,19 +90,25 @@ public:
     bool usable();
 
     // Calls streamed for a caller with an event loop of its own: the connection stays in
-    // pipeline mode and never blocks; each call is sent with a sync of its own, so that it is a
-    // transaction of its own and a failed one fails no other. Nothing else may use the connection
-    // afterwards.
+    // pipeline mode and never blocks; each group of calls is sent with a sync of its own, so that
+    // it is a transaction of its own, committed at the sync, and a failed one fails no other.
+    // Nothing else may use the connection afterwards.
     enum class Flush { Done, More, Lost };
+    // What a streamed group came to: a result per call, or the failure of the group.
+    struct Streamed {
+        std::vector<Result> results;
+        std::exception_ptr failure;
+    };
     int socket() const;
     bool startStreaming();
-    // Queues the call to be sent; false when the connection is lost.
-    bool stream(const Call& call);
+    // Queues the group to be sent; false when the connection is lost.
+    bool stream(std::span<const Call> calls);
     // Writes what is queued as far as the socket takes it.
     Flush flushStreamed();
-    // Takes what arrived and gives the outcomes of the calls answered since, in the order they
-    // were streamed, up to the `out` calls still unanswered; false when the connection is lost.
-    bool receiveStreamed(std::size_t out, std::vector<Outcome>& answered);
+    // Takes what arrived and gives the outcomes of the groups answered since (committed, when
+    // they wrote), in the order they were streamed, up to the `out` groups still unanswered;
+    // false when the connection is lost.
+    bool receiveStreamed(std::size_t out, std::vector<Streamed>& answered);
 
 private:
     struct Finish {
@@ -132,8 +138,8 @@ private:
 
     std::unique_ptr<pg_conn, Finish> connection_;
     std::vector<Soon> waiting_;
-    // Streaming: the outcome of the call being answered.
-    Outcome streamedOutcome_;
+    // Streaming: the outcome of the group being answered.
+    Streamed streamed_;
 };
 
 }  // namespace server

@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/storage/PostgresStreamedReads.hpp"
+#include "server/storage/PostgresLoopWrites.hpp"
+#include "server/storage/PostgresStream.hpp"
 #include "server/storage/StorageError.hpp"
 
 namespace server {
@@ -18,24 +19,45 @@ namespace {
 // share a write, and a backend answers them one after another.
 constexpr std::size_t kStreamsPerLoop = 4;
 constexpr std::size_t kReadsPerStream = 4;
+// Connections each event loop commits its logins down: one batch out on each, and the logins
+// asked for meanwhile wait to go together.
+constexpr std::size_t kWriteStreamsPerLoop = 2;
 // A loop with this many reads out is busy enough that the lanes' threads read for it, and spare
 // it the sending and receiving.
 constexpr std::size_t kBusyLoopReads = 16;
 
-// The event loop running on this thread: whose storage it reads, down which connections, and
-// how many of its reads the lanes have.
-struct LoopReads {
+// Hands the result of a group of one call on.
+struct OnlyResult {
+    Completion<PostgresConnection::Result> done;
+    void operator()(std::exception_ptr failure, PostgresStream::Results results) const {
+        if (!failure && results.size() != 1)
+            failure = std::make_exception_ptr(StorageError("PostgreSQL: a streamed read had no result"));
+        if (failure) return fail<PostgresConnection::Result>(done, failure);
+        done(nullptr, std::move(results.front()));
+    }
+};
+
+// The event loop running on this thread: whose storage it reads and writes, down which
+// connections, and how many of its reads the lanes have.
+struct LoopStreams {
     const PostgresStorage* storage = nullptr;
-    std::array<std::shared_ptr<PostgresStreamedReads>, kStreamsPerLoop> streams;
+    std::array<std::shared_ptr<PostgresStream>, kStreamsPerLoop> reads;
+    std::shared_ptr<PostgresLoopWrites> writes;
     std::shared_ptr<std::atomic<std::size_t>> inLanes;
 
-    bool submit(const char* statement, std::vector<std::string>& parameters,
-                Completion<PostgresConnection::Result>& done) {
+    // False, with parameters and done left to the caller, when the loop is busy or has no
+    // connection.
+    bool read(const char* statement, std::vector<std::string>& parameters,
+              Completion<PostgresConnection::Result>& done) {
         std::size_t out = *inLanes;
-        for (const auto& stream : streams) out += stream->out();
+        for (const auto& stream : reads) out += stream->out();
         if (out >= kBusyLoopReads) return false;
-        for (const auto& stream : streams)
-            if (stream->out() < kReadsPerStream && stream->submit(statement, parameters, done)) return true;
+        std::vector<PostgresConnection::Call> call{{statement, std::move(parameters)}};
+        Completion<PostgresStream::Results> streamed = OnlyResult{std::move(done)};
+        for (const auto& stream : reads)
+            if (stream->out() < kReadsPerStream && stream->submit(call, streamed)) return true;
+        parameters = std::move(call.front().parameters);
+        done = std::move(streamed.target<OnlyResult>()->done);
         return false;
     }
     // done, counted among the loop's reads until the lane answers it.
@@ -47,7 +69,7 @@ struct LoopReads {
         };
     }
 };
-thread_local LoopReads tLoopReads;
+thread_local LoopStreams tLoop;
 
 // Several servers may start at once on an empty database; the lock makes them create the tables
 // one after the other.
@@ -111,16 +133,27 @@ constexpr PostgresStatement kStatements[] = {
      " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value"},
     {"statistics", "SELECT name, value FROM statistics WHERE player_id = $1"},
     {"end_session", "DELETE FROM sessions WHERE token_hash = $1"},
-    // One statement, so that concurrent takers from any process never both spend the last
-    // token. The database's clock is the one clock all processes share.
-    {"take_token",
-     "INSERT INTO rate_limits AS r (bucket, tokens, updated)"
-     " VALUES ($1, $2::float8 - 1, extract(epoch from clock_timestamp()))"
-     " ON CONFLICT (bucket) DO UPDATE SET"
-     "  tokens = LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) - 1,"
-     "  updated = extract(epoch from clock_timestamp())"
-     " WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
-     " RETURNING tokens"},
+    // A token from bucket $1 and then, only when it had one, from bucket $4 unless that is '';
+    // how many it took. One statement, so that concurrent takers from any process never both
+    // spend the last token. The database's clock is the one clock all processes share.
+    {"take_tokens",
+     "WITH first AS ("
+     "  INSERT INTO rate_limits AS r (bucket, tokens, updated)"
+     "  VALUES ($1, $2::float8 - 1, extract(epoch from clock_timestamp()))"
+     "  ON CONFLICT (bucket) DO UPDATE SET"
+     "   tokens = LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) - 1,"
+     "   updated = extract(epoch from clock_timestamp())"
+     "  WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
+     "  RETURNING 1),"
+     " second AS ("
+     "  INSERT INTO rate_limits AS r (bucket, tokens, updated)"
+     "  SELECT $4, $5::float8 - 1, extract(epoch from clock_timestamp()) WHERE $4 <> '' AND EXISTS (SELECT FROM first)"
+     "  ON CONFLICT (bucket) DO UPDATE SET"
+     "   tokens = LEAST($5::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $6::float8) - 1,"
+     "   updated = extract(epoch from clock_timestamp())"
+     "  WHERE LEAST($5::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $6::float8) >= 1"
+     "  RETURNING 1)"
+     " SELECT (SELECT count(*) FROM first) + (SELECT count(*) FROM second)"},
     {"forget_full_buckets", "DELETE FROM rate_limits WHERE updated < extract(epoch from clock_timestamp()) - $1::float8"},
     {"display_name", "SELECT COALESCE(display_name, '') FROM players WHERE id = $1"},
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
@@ -204,17 +237,32 @@ std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Re
     return std::nullopt;
 }
 
+// A login's statements: the player's (resolved unless found) and its new session's. The trim
+// finds nothing to end for a player made here.
+std::vector<PostgresConnection::Call> loginCalls(bool found, const IdDigests& id, bool create,
+                                                 const NewSession& session) {
+    auto calls = found ? std::vector<PostgresConnection::Call>{} : resolveCalls(id, create);
+    calls.push_back({"add_session",
+                     {session.tokenHash, id.keyed, std::to_string(session.expiresAt), std::to_string(session.now)}});
+    calls.push_back(
+        {"trim_sessions", {id.keyed, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}});
+    return calls;
+}
 
 }  // namespace
 
 PostgresStorage::PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes)
     : uri_(std::move(uri)),
       pool_([this] { return readerConnection(); }, connections),
-      writes_([this] { return std::make_unique<PostgresConnection>(uri_, kStatements); }, writeLanes, "BEGIN"),
+      writes_([this] { return writerConnection(); }, writeLanes, "BEGIN"),
       // Pipelined, a few connections carry what many would one read at a time.
       sessionReads_([this] { return readerConnection(); }, (connections + 3) / 4) {
     // The statements name the tables, so the schema goes first, on a connection of its own.
     PostgresConnection(uri_, {}).execute(kSchema);
+}
+
+std::unique_ptr<PostgresConnection> PostgresStorage::writerConnection() const {
+    return std::make_unique<PostgresConnection>(uri_, kStatements);
 }
 
 std::unique_ptr<PostgresConnection> PostgresStorage::readerConnection() const {
@@ -233,12 +281,18 @@ void PostgresStorage::ping() {
 
 PoolUse PostgresStorage::poolUse() { return pool_.use(); }
 
-void PostgresStorage::takeAsync(const std::string& bucket, double burst, double perSecond, Completion<bool> done) {
+void PostgresStorage::takeAsync(const RateBudget& first, const std::optional<RateBudget>& then, Completion<int> done) {
     constexpr unsigned kSweepEvery = 4096;
     if (++takes_ % kSweepEvery == 0) sweepFullBuckets();
+    const RateBudget none{"", 0, 0};
+    const RateBudget& second = then ? *then : none;
     // One statement: one round trip, streamed with the loop's reads.
-    readAsync<bool>("take_token", {bucket, std::to_string(burst), std::to_string(perSecond)}, std::move(done),
-                    [](const PostgresConnection::Result& result) { return result.rows() == 1; });
+    readAsync<int>("take_tokens",
+                   {first.bucket, std::to_string(first.burst), std::to_string(first.perSecond), second.bucket,
+                    std::to_string(second.burst), std::to_string(second.perSecond)},
+                   std::move(done), [](const PostgresConnection::Result& result) {
+                       return static_cast<int>(result.integer(0, 0));
+                   });
 }
 
 void PostgresStorage::sweepFullBuckets() {
@@ -269,17 +323,13 @@ std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& co
 void PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
                                   bool create, const NewSession& session) {
     // Nothing here hangs on an answer, so the statements go with the batch's commit: the logins
-    // of a batch share one round trip. The trim finds nothing to end for a player made here.
+    // of a batch share one round trip.
     const bool found = login.has_value();
-    auto calls = found ? std::vector<PostgresConnection::Call>{} : resolveCalls(id, create);
-    calls.push_back({"add_session",
-                     {session.tokenHash, id.keyed, std::to_string(session.expiresAt), std::to_string(session.now)}});
-    calls.push_back(
-        {"trim_sessions", {id.keyed, std::to_string(std::max<std::size_t>(session.maxSessions, 1) - 1)}});
     // login lives with the write, which the lane keeps until the batch is done.
-    connection.runSoon(std::move(calls), [&login, found, create](std::vector<PostgresConnection::Result> results) {
-        if (!found) login = resolvedPlayer(results, create);
-    });
+    connection.runSoon(loginCalls(found, id, create, session),
+                       [&login, found, create](std::vector<PostgresConnection::Result> results) {
+                           if (!found) login = resolvedPlayer(results, create);
+                       });
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
@@ -290,6 +340,17 @@ std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool
 
 void PostgresStorage::logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
                                  Completion<std::optional<PlayerLogin>> done) {
+    // On an event loop of this storage, committed by the loop itself.
+    if (tLoop.storage == this && tLoop.writes->ready()) {
+        const std::size_t key = std::hash<std::string>{}(id.keyed);
+        return tLoop.writes->submit(
+            key, loginCalls(known.has_value(), id, create, session),
+            [known, create, done = std::move(done)](std::exception_ptr failure,
+                                                    std::span<const PostgresConnection::Result> results) {
+                if (failure) return fail<std::optional<PlayerLogin>>(done, failure);
+                done(nullptr, known ? PlayerLogin{*known, false} : resolvedPlayer(results, create));
+            });
+    }
     logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
 }
 
@@ -314,11 +375,12 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
 }
 
 std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop) {
-    LoopReads reads{this, {}, std::make_shared<std::atomic<std::size_t>>(0)};
-    for (auto& stream : reads.streams)
-        stream = std::make_shared<PostgresStreamedReads>(loop, [this] { return readerConnection(); });
-    tLoopReads = std::move(reads);
-    return std::shared_ptr<void>(nullptr, [](void*) { tLoopReads = {}; });
+    LoopStreams streams{this, {}, {}, std::make_shared<std::atomic<std::size_t>>(0)};
+    for (auto& stream : streams.reads)
+        stream = std::make_shared<PostgresStream>(loop, [this] { return readerConnection(); });
+    streams.writes = std::make_shared<PostgresLoopWrites>(loop, [this] { return writerConnection(); }, kWriteStreamsPerLoop);
+    tLoop = std::move(streams);
+    return std::shared_ptr<void>(nullptr, [](void*) { tLoop = {}; });
 }
 
 template <class T, class Parse>
@@ -326,15 +388,15 @@ void PostgresStorage::readAsync(const char* statement, std::vector<std::string> 
                                 Parse parse) {
     auto answer = chain<T, PostgresConnection::Result>(std::move(done), std::move(parse));
     // On an event loop of this storage, down the loop's own connections unless it is busy.
-    if (tLoopReads.storage == this) {
-        if (tLoopReads.submit(statement, parameters, answer)) return;
-        answer = tLoopReads.countedInLanes(std::move(answer));
+    if (tLoop.storage == this) {
+        if (tLoop.read(statement, parameters, answer)) return;
+        answer = tLoop.countedInLanes(std::move(answer));
     }
     sessionReads_.submit(statement, std::move(parameters), std::move(answer));
 }
 
-// Asked for after a login's commit, on the lane that made it: pipelined, so that the lane goes on
-// to its next batch at once.
+// Asked for after a login's commit, by the loop or the lane that made it: streamed or pipelined,
+// so that a lane goes on to its next batch at once.
 void PostgresStorage::displayNameAsync(PlayerId player, Completion<std::string> done) {
     readAsync<std::string>("display_name", {std::to_string(player)}, std::move(done),
                             [](const PostgresConnection::Result& result) {

@@ -17,14 +17,16 @@ namespace server {
 // statements: a request's reads (of its session, a login's look-up and rate budgets) are streamed
 // down connections of the event loop that handles it, unless that loop is busy; those of busy loops
 // and those asked for elsewhere go to lanes that send the reads waiting at that moment together;
-// the rest (operators) run on pooled connections. Writes go to lanes by player, each lane
-// committing the writes waiting in it as one transaction; writers of the same player in other
-// processes are ordered by a row lock on that player.
+// the rest (operators) run on pooled connections. A login asked for on an event loop is
+// committed by that loop, with the loop's other logins waiting at that moment. Other writes go to
+// lanes by player, each lane committing the writes waiting in it as one transaction; writers of
+// the same player in other processes are ordered by a row lock on that player.
 class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     // connections serve reads, and a quarter as many more carry the sessions' reads in pipelines;
-    // each of writeLanes has one more, for its batches of writes, and each event loop four more.
+    // each of writeLanes has one more, for its batches of writes, and each event loop six more
+    // (four for its reads, two for its logins).
     PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes);
 
     void ping() override;
@@ -32,7 +34,7 @@ public:
     RateBuckets* sharedBuckets() override { return this; }
     // The loop streams its session reads down connections of its own.
     std::shared_ptr<void> serveOnLoop(boost::asio::io_context& loop) override;
-    void takeAsync(const std::string& bucket, double burst, double perSecond, Completion<bool> done) override;
+    void takeAsync(const RateBudget& first, const std::optional<RateBudget>& then, Completion<int> done) override;
     std::optional<PlayerLogin> findPlayer(const IdDigests& id, bool create) override;
     std::optional<PlayerId> findPlayerByName(const std::string& displayName) override;
     std::optional<PlayerSummary> player(PlayerId player) override;
@@ -68,8 +70,10 @@ private:
     void readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse);
     // Drops the rate buckets that have long been full, so the table stays small.
     void sweepFullBuckets();
-    // A connection of the readers (the pool, the read lanes, the loops' streams).
+    // A connection of the readers (the pool, the read lanes, the loops' read streams).
     std::unique_ptr<PostgresConnection> readerConnection() const;
+    // A connection of the writers (the lanes, the loops' write streams): its commits are durable.
+    std::unique_ptr<PostgresConnection> writerConnection() const;
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;  // readers

@@ -9,8 +9,9 @@ namespace backend_test {
 namespace {
 
 bool take(server::PostgresStorage& storage) {
-    return server::awaitCompletion<bool>(
-        [&](server::Completion<bool> done) { storage.takeAsync("budget", 10, 1, std::move(done)); });
+    return server::awaitCompletion<int>([&](server::Completion<int> done) {
+               storage.takeAsync({"budget", 10, 1}, std::nullopt, std::move(done));
+           }) == 1;
 }
 
 TEST(PostgresIdleLoss, ConnectionsEndedWhileIdleAreReplacedBeforeTheyFailAnyone) {

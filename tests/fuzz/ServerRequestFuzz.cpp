@@ -13,6 +13,7 @@
 #include "server/api/ApiRouter.hpp"
 #include "server/api/GameService.hpp"
 #include "server/api/InputRules.hpp"
+#include "server/api/LocalLoginBudgets.hpp"
 #include "server/api/RateLimiter.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/storage/SqliteStorage.hpp"
@@ -28,7 +29,8 @@ struct Server {
     server::SqliteStorage storage{folder.path() / "fuzz.db", 1};
     server::GameService service{storage, server::ServiceRules{}, std::string(32, 'k')};
     server::RateLimiter unlimited{1e9, 1e9};
-    server::ApiRouter router{service, {unlimited, unlimited, unlimited}, nullptr};
+    server::LocalLoginBudgets logins{unlimited, unlimited};
+    server::ApiRouter router{service, {logins, unlimited}, nullptr};
     std::string token;
 
     Server() {

@@ -1,4 +1,4 @@
-#include "server/storage/PostgresStreamedReads.hpp"
+#include "server/storage/PostgresStream.hpp"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -13,36 +13,35 @@ namespace server {
 
 using Descriptor = boost::asio::posix::stream_descriptor;
 
-PostgresStreamedReads::PostgresStreamedReads(boost::asio::io_context& loop, Factory factory)
+PostgresStream::PostgresStream(boost::asio::io_context& loop, Factory factory)
     : loop_(loop), factory_(std::move(factory)), socket_(loop), lastTry_(std::chrono::steady_clock::now()) {
     try {
         adopt(factory_());
     } catch (const StorageError&) {
-        // The first read after kRetryAfter tries again.
+        // The first group after kRetryAfter tries again.
     }
 }
 
-PostgresStreamedReads::~PostgresStreamedReads() {
+PostgresStream::~PostgresStream() {
     if (opening_.valid()) opening_.wait();
 }
 
-bool PostgresStreamedReads::submit(const char* statement, std::vector<std::string>& parameters,
-                                   Completion<Result>& done) {
-    // With reads out the loop watches the socket; an idle connection is looked at now.
+bool PostgresStream::ready() {
+    // With groups out the loop watches the socket; an idle connection is looked at now.
     if (connection_ && out_.empty() && !connection_->connected()) lose();
-    if (!connection_) {
-        if (!opening_.valid() && std::chrono::steady_clock::now() - lastTry_ >= kRetryAfter) reopen();
-        return false;
-    }
-    PostgresConnection::Call call{statement, std::move(parameters)};
+    if (!connection_ && !opening_.valid() && std::chrono::steady_clock::now() - lastTry_ >= kRetryAfter) reopen();
+    return connection_ != nullptr;
+}
+
+bool PostgresStream::submit(std::vector<Call>& calls, Completion<Results>& done) {
+    if (!ready()) return false;
     if (!flushing_) cork(true);
-    if (!connection_->stream(call)) {
-        parameters = std::move(call.parameters);
+    if (!connection_->stream(calls)) {
         lose();
         return false;
     }
     out_.push_back(std::move(done));
-    // The reads asked for while the loop handles what it has read so far leave in one write.
+    // The groups asked for while the loop handles what it has read so far leave in one write.
     if (!flushing_) {
         flushing_ = true;
         boost::asio::post(loop_, [this] { flush(); });
@@ -50,15 +49,15 @@ bool PostgresStreamedReads::submit(const char* statement, std::vector<std::strin
     return true;
 }
 
-// libpq sends each call the moment its sync is queued; corked, the socket holds them until the
-// flush, so the reads of one turn of the loop reach the database in one segment and wake its
+// libpq sends each group the moment its sync is queued; corked, the socket holds them until the
+// flush, so the groups of one turn of the loop reach the database in one segment and wake its
 // backend once.
-void PostgresStreamedReads::cork(bool on) {
+void PostgresStream::cork(bool on) {
     const int value = on ? 1 : 0;
     ::setsockopt(socket_.native_handle(), IPPROTO_TCP, TCP_CORK, &value, sizeof value);
 }
 
-void PostgresStreamedReads::adopt(std::unique_ptr<PostgresConnection> connection) {
+void PostgresStream::adopt(std::unique_ptr<PostgresConnection> connection) {
     if (!connection || !connection->startStreaming()) return;
     // The loop watches a duplicate of libpq's socket: libpq closes its own when it finds the
     // connection lost, and the number may belong to another connection by the time the loop
@@ -70,7 +69,7 @@ void PostgresStreamedReads::adopt(std::unique_ptr<PostgresConnection> connection
     ++generation_;
 }
 
-void PostgresStreamedReads::reopen() {
+void PostgresStream::reopen() {
     lastTry_ = std::chrono::steady_clock::now();
     // Connecting waits for the database: a thread of its own does it, and hands the connection
     // to the loop. Still running when the loop has ended, it hands it to nobody.
@@ -81,17 +80,17 @@ void PostgresStreamedReads::reopen() {
         } catch (const StorageError&) {
         }
         boost::asio::post(loop, [self, connection = std::move(connection)]() mutable {
-            const auto reads = self.lock();
-            if (!reads) return;
-            reads->opening_.wait();
-            reads->opening_ = {};
-            reads->lastTry_ = std::chrono::steady_clock::now();
-            reads->adopt(std::move(connection));
+            const auto stream = self.lock();
+            if (!stream) return;
+            stream->opening_.wait();
+            stream->opening_ = {};
+            stream->lastTry_ = std::chrono::steady_clock::now();
+            stream->adopt(std::move(connection));
         });
     });
 }
 
-void PostgresStreamedReads::flush() {
+void PostgresStream::flush() {
     flushing_ = false;
     if (!connection_) return;
     cork(false);
@@ -110,8 +109,8 @@ void PostgresStreamedReads::flush() {
     awaitAnswers();
 }
 
-void PostgresStreamedReads::awaitAnswers() {
-    // Waits only while reads are out, so that an idle loop can end.
+void PostgresStream::awaitAnswers() {
+    // Waits only while groups are out, so that an idle loop can end.
     if (awaiting_ || out_.empty() || !connection_) return;
     awaiting_ = true;
     socket_.async_wait(Descriptor::wait_read, [this, generation = generation_](const boost::system::error_code& error) {
@@ -121,11 +120,11 @@ void PostgresStreamedReads::awaitAnswers() {
     });
 }
 
-void PostgresStreamedReads::receive() {
+void PostgresStream::receive() {
     answered_.clear();
     const bool alive = connection_->receiveStreamed(out_.size(), answered_);
     // Taken off first: an answer may stream the next read, or find the connection lost.
-    std::vector<Completion<Result>> done;
+    std::vector<Completion<Results>> done;
     done.reserve(answered_.size());
     for (std::size_t i = 0; i < answered_.size(); ++i) {
         done.push_back(std::move(out_.front()));
@@ -133,22 +132,22 @@ void PostgresStreamedReads::receive() {
     }
     if (!alive) lose();
     for (std::size_t i = 0; i < done.size(); ++i) {
-        if (answered_[i].failure) fail<Result>(done[i], answered_[i].failure);
-        else done[i](nullptr, std::move(answered_[i].result));
+        if (answered_[i].failure) fail<Results>(done[i], answered_[i].failure);
+        else done[i](nullptr, std::move(answered_[i].results));
     }
     awaitAnswers();
 }
 
-void PostgresStreamedReads::lose() {
-    const auto lost = std::make_exception_ptr(StorageError("PostgreSQL: the connection of a loop's reads was lost"));
+void PostgresStream::lose() {
+    const auto lost = std::make_exception_ptr(StorageError("PostgreSQL: the streamed connection of a loop was lost"));
     boost::system::error_code ignored;
     socket_.close(ignored);
     connection_.reset();
     ++generation_;
     flushing_ = false;
     awaiting_ = false;
-    lastTry_ = std::chrono::steady_clock::now() - kRetryAfter;  // the next read tries again
-    for (auto& done : std::exchange(out_, {})) fail<Result>(done, lost);
+    lastTry_ = std::chrono::steady_clock::now() - kRetryAfter;  // the next group tries again
+    for (auto& done : std::exchange(out_, {})) fail<Results>(done, lost);
 }
 
 }  // namespace server

@@ -1,0 +1,51 @@
+// Rate budgets in PostgreSQL taken in turn: the second bucket gives a token only when the first
+// had one, so a refusal of the first costs the second nothing.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "backend/PostgresTestDatabase.hpp"
+#include "server/storage/PostgresStorage.hpp"
+
+namespace backend_test {
+namespace {
+
+struct Take {
+    const char* first;
+    const char* then;  // nullptr: the first alone
+    int taken;
+};
+
+struct Case {
+    const char* what;
+    std::vector<Take> takes;
+};
+
+// Bucket names give their burst: "a1" holds one token, "b3" three; none refills.
+server::RateBudget budget(const char* name) { return {name, double(name[1] - '0'), 0}; }
+
+TEST(PostgresRateBuckets, TheSecondBucketGivesATokenOnlyWhenTheFirstHadOne) {
+    const std::vector<Case> cases = {
+        {"both until the second is spent, then the first",
+         {{"a2", "b1", 2}, {"a2", "b1", 1}, {"a2", "b1", 0}, {"b1", nullptr, 0}}},
+        {"a spent first leaves the second alone",
+         {{"a1", "b3", 2}, {"a1", "b3", 0}, {"a1", "b3", 0}, {"b3", nullptr, 1}, {"b3", nullptr, 1}, {"b3", nullptr, 0}}},
+        {"the first alone", {{"a1", nullptr, 1}, {"a1", nullptr, 0}}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        PostgresTestDatabase database;
+        server::PostgresStorage storage(database.url(), 2, 1);
+        for (std::size_t i = 0; i < one.takes.size(); ++i) {
+            const Take& take = one.takes[i];
+            const auto then = take.then ? std::optional(budget(take.then)) : std::nullopt;
+            const int taken = server::awaitCompletion<int>(
+                [&](server::Completion<int> done) { storage.takeAsync(budget(take.first), then, std::move(done)); });
+            EXPECT_EQ(taken, take.taken) << "take " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace backend_test
