@@ -193,14 +193,27 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
         for (std::size_t k = from; k < indexes.size(); ++k) outcomes[indexes[k]].failure = error;
         return std::vector<std::size_t>{};
     };
-    // One sync for all: a failed call leaves the ones after it unanswered ("aborted").
+    std::vector<std::size_t> again;
+    // Answered up to `from`, but the connection is out of step: the calls left behind fail with it.
+    const auto outOfStep = [&](std::size_t from) {
+        const auto lost = failure("a pipeline did not end", nullptr);
+        for (const std::size_t i : again) outcomes[i].failure = lost;
+        return failRest(from, lost);
+    };
+    // A transaction ends with each call that writes, so that none holds the row locks of two
+    // writes and waits for another pipeline's in a circle; the reads before a write share its
+    // transaction. A failed call leaves the ones after it in its transaction unanswered
+    // ("aborted").
+    const auto endsTransaction = [&](std::size_t k) { return calls[indexes[k]].writes || k + 1 == indexes.size(); };
     const auto sendCalls = [&](pg_conn* connection) {
-        for (const std::size_t i : indexes)
-            if (sendPrepared(connection, calls[i]) != 1) return false;
+        for (std::size_t k = 0; k < indexes.size(); ++k) {
+            if (sendPrepared(connection, calls[indexes[k]]) != 1) return false;
+            // The last one's sync follows.
+            if (endsTransaction(k) && k + 1 < indexes.size() && PQpipelineSync(connection) != 1) return false;
+        }
         return true;
     };
     if (const auto error = sendPipeline({}, sendCalls, "statements")) return failRest(0, error);
-    std::vector<std::size_t> again;
     for (std::size_t k = 0; k < indexes.size(); ++k) {
         pg_result* result = PQgetResult(c);
         if (!result) return failRest(k, failure("the answers to a pipeline were lost", nullptr));
@@ -214,18 +227,15 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
         } else {
             outcome.failure = failure(std::string("statement ") + calls[indexes[k]].statement + " failed", result);
         }
-        // Each answer ends with a null.
+        // Each answer ends with a null, and a transaction's last one with its sync.
         while ((result = PQgetResult(c)) != nullptr) PQclear(result);
+        if (!endsTransaction(k)) continue;
+        pg_result* sync = PQgetResult(c);
+        const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (!synced) return outOfStep(k + 1);
     }
-    pg_result* sync = PQgetResult(c);
-    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-    PQclear(sync);
-    if (!synced || PQexitPipelineMode(c) != 1) {
-        // Answered, but the connection is out of step: the calls left behind fail with it.
-        const auto lost = failure("a pipeline did not end", nullptr);
-        for (const std::size_t i : again) outcomes[i].failure = lost;
-        return {};
-    }
+    if (PQexitPipelineMode(c) != 1) return outOfStep(indexes.size());
     return again;
 }
 

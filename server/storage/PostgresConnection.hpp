@@ -44,6 +44,7 @@ public:
     struct Call {
         const char* statement;
         std::vector<std::string> parameters;
+        bool writes = false;  // takes row locks, for runTogether()
     };
     // What one call of runTogether() came to: its result, or its failure.
     struct Outcome {
@@ -78,9 +79,9 @@ public:
                                     const std::vector<std::string>& parameters);
     // Every call in one pipeline, so that they share a round trip; each has its own outcome, and
     // a failed call fails no other (the ones after it are sent again). For reads, and writes whose
-    // loss costs nothing (a rate budget's token): calls sent together share an implicit
-    // transaction, so a failure undoes what the calls before it wrote. Does not throw; a lost
-    // connection fails the calls not yet answered.
+    // loss costs nothing (a rate budget's token), which are marked: the calls up to and with a
+    // write share an implicit transaction, so a failure undoes what the calls before it in that
+    // transaction wrote. Does not throw; a lost connection fails the calls not yet answered.
     std::vector<Outcome> runTogether(std::span<const Call> calls);
     // Still connected, for a connection with nothing out: takes in what arrived meanwhile, so that
     // one the database server ended while it sat idle (a restart, a failover) is seen as lost

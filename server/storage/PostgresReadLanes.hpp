@@ -23,9 +23,7 @@ public:
 
     // Queues the statement and returns; done is called on a lane's thread with its result or its
     // failure, and must not throw.
-    void submit(const char* statement, std::vector<std::string> parameters, Completion<Result> done) {
-        lanes_.submit({{statement, std::move(parameters)}, std::move(done)});
-    }
+    void submit(PostgresConnection::Call call, Completion<Result> done) { lanes_.submit({std::move(call), std::move(done)}); }
 
 private:
     struct Read {

@@ -24,6 +24,14 @@ constexpr server::PostgresStatement kStatements[] = {
     {"slow_tenth_of", "SELECT 10 / $1::int FROM pg_sleep(0.5)"},
 };
 
+// Counters to take row locks on, for the calls that write.
+constexpr server::PostgresStatement kCounterStatements[] = {
+    {"tenth_of", "SELECT 10 / $1::int"},
+    {"bump", "UPDATE counters SET n = n + 1 WHERE id = $1::int RETURNING n"},
+    {"bump_later", "UPDATE counters SET n = n + 1 FROM pg_sleep(0.3) WHERE id = $1::int RETURNING n"},
+    {"count", "SELECT n FROM counters WHERE id = $1::int"},
+};
+
 TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
     PostgresTestDatabase database;
     PostgresConnection connection(database.url(), kStatements);
@@ -56,6 +64,34 @@ TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
     EXPECT_EQ(connection.run("tenth_of", {"10"}).text(0, 0), "1");
 }
 
+TEST(PostgresPipeline, EachWriteEndsItsTransaction) {
+    PostgresTestDatabase database;
+    PostgresConnection(database.url(), {})
+        .execute("CREATE TABLE counters (id INT PRIMARY KEY, n INT NOT NULL); INSERT INTO counters VALUES (1, 0), (2, 0)");
+    PostgresConnection one(database.url(), kCounterStatements), other(database.url(), kCounterStatements);
+
+    // Sent at once on two connections, each locking the counters in the other order.
+    const std::vector<PostgresConnection::Call> forward = {{"bump", {"1"}, true}, {"bump_later", {"2"}, true}};
+    const std::vector<PostgresConnection::Call> backward = {{"bump", {"2"}, true}, {"bump_later", {"1"}, true}};
+    auto sideways = std::async(std::launch::async, [&] { return other.runTogether(backward); });
+    const auto outcomes = one.runTogether(forward);
+    for (const auto& outcome : outcomes) EXPECT_FALSE(outcome.failure) << "none waited for the other";
+    for (const auto& outcome : sideways.get()) EXPECT_FALSE(outcome.failure) << "none waited for the other";
+
+    // A failure keeps what the writes before it wrote, and the write after it is sent again.
+    const std::vector<PostgresConnection::Call> failing = {
+        {"bump", {"1"}, true}, {"tenth_of", {"0"}}, {"bump", {"1"}, true}, {"tenth_of", {"5"}}};
+    const auto failed = one.runTogether(failing);
+    EXPECT_FALSE(failed[0].failure);
+    EXPECT_TRUE(failed[1].failure);
+    EXPECT_FALSE(failed[2].failure);
+    ASSERT_FALSE(failed[3].failure);
+    EXPECT_EQ(failed[3].result.text(0, 0), "2");
+    EXPECT_TRUE(one.usable());
+    EXPECT_EQ(one.run("count", {"1"}).text(0, 0), "4");
+    EXPECT_EQ(one.run("count", {"2"}).text(0, 0), "2");
+}
+
 TEST(PostgresPipeline, ALostConnectionFailsEveryCallAndIsNotUsable) {
     PostgresTestDatabase database;
     PostgresConnection connection(database.url(), kStatements);
@@ -73,7 +109,7 @@ protected:
                                      const char* statement = "tenth_of") {
         auto answer = std::make_shared<std::promise<std::string>>();
         auto future = answer->get_future();
-        lanes.submit(statement, {divisor}, [answer](std::exception_ptr failure, PostgresConnection::Result result) {
+        lanes.submit({statement, {divisor}}, [answer](std::exception_ptr failure, PostgresConnection::Result result) {
             answer->set_value(failure ? "failed" : result.text(0, 0));
         });
         return future;
