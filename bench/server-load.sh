@@ -206,7 +206,7 @@ run_server() {
   row "$storage" "user-data read" "$url" "$work/read.lua"
   row "$storage" "user-data write" "$url" "$work/write.lua"
   row "$storage" "new-account login" "$url" "$work/signup.lua"
-  # Every thread of the server on one core, and wrk kept off it.
+  # Every thread of the server on one core, and wrk (and PostgreSQL) kept off it.
   taskset -a -cp 0 "$server_pid" >/dev/null
   [ "$(nproc)" -gt 1 ] && wrk_cpus=1-$(($(nproc) - 1))
   row "$storage" "new-account login, 1 core" "$url" "$work/signup.lua"
@@ -225,6 +225,8 @@ nginx16=$last16
 nginx256=$last256
 kill "$nginx_pid"; wait "$nginx_pid" 2>/dev/null || true; nginx_pid=
 run_server SQLite "$work/load.db"
-"$root/scripts/pg-test-server.sh" start "$work/pg"
+# The database's processes kept off the core the server is pinned to for its one-core row.
+[ "$(nproc)" -gt 1 ] && db_cpus=1-$(($(nproc) - 1))
+${db_cpus:+taskset -c "$db_cpus"} "$root/scripts/pg-test-server.sh" start "$work/pg"
 run_server PostgreSQL "$(cat "$work/pg/url")/postgres"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
