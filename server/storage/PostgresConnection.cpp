@@ -200,11 +200,13 @@ std::vector<std::size_t> PostgresConnection::runPipeline(std::span<const Call> c
         for (const std::size_t i : again) outcomes[i].failure = lost;
         return failRest(from, lost);
     };
-    // A transaction ends with each call that writes, so that none holds the row locks of two
-    // writes and waits for another pipeline's in a circle; the reads before a write share its
-    // transaction. A failed call leaves the ones after it in its transaction unanswered
-    // ("aborted").
-    const auto endsTransaction = [&](std::size_t k) { return calls[indexes[k]].writes || k + 1 == indexes.size(); };
+    // A transaction holds the locks of writes that lock one row first, and then others in one
+    // order; a failed call leaves the ones after it in its transaction unanswered ("aborted").
+    const auto endsTransaction = [&](std::size_t k) {
+        if (k + 1 == indexes.size()) return true;
+        const std::string& locked = calls[indexes[k]].firstLock;
+        return !locked.empty() && calls[indexes[k + 1]].firstLock != locked;
+    };
     const auto sendCalls = [&](pg_conn* connection) {
         for (std::size_t k = 0; k < indexes.size(); ++k) {
             if (sendPrepared(connection, calls[indexes[k]]) != 1) return false;

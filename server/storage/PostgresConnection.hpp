@@ -44,7 +44,9 @@ public:
     struct Call {
         const char* statement;
         std::vector<std::string> parameters;
-        bool writes = false;  // takes row locks, for runTogether()
+        // For runTogether(): the row a write locks first (a rate budget's first bucket), the
+        // rows it locks after that being named in its parameters in order; empty for a read.
+        std::string firstLock = {};
     };
     // What one call of runTogether() came to: its result, or its failure.
     struct Outcome {
@@ -79,9 +81,13 @@ public:
                                     const std::vector<std::string>& parameters);
     // Every call in one pipeline, so that they share a round trip; each has its own outcome, and
     // a failed call fails no other (the ones after it are sent again). For reads, and writes whose
-    // loss costs nothing (a rate budget's token), which are marked: the calls up to and with a
-    // write share an implicit transaction, so a failure undoes what the calls before it in that
-    // transaction wrote. Does not throw; a lost connection fails the calls not yet answered.
+    // loss costs nothing (a rate budget's token), which name the row they lock first: the calls
+    // share implicit transactions, a failure undoing what the calls before it in its transaction
+    // wrote. A transaction ends with a write unless the next call is a write that locks the same
+    // row first. The caller orders writes of one first row by their parameters (the rows they
+    // lock after it), so that transactions on other connections never wait for each other in a
+    // circle: each takes one row first and the others in that order. Does not
+    // throw; a lost connection fails the calls not yet answered.
     std::vector<Outcome> runTogether(std::span<const Call> calls);
     // Still connected, for a connection with nothing out: takes in what arrived meanwhile, so that
     // one the database server ended while it sat idle (a restart, a failover) is seen as lost

@@ -1,5 +1,8 @@
 #include "server/storage/PostgresReadLanes.hpp"
 
+#include <algorithm>
+#include <tuple>
+
 namespace server {
 
 PostgresReadLanes::PostgresReadLanes(Factory factory, std::size_t lanes)
@@ -13,6 +16,10 @@ void PostgresReadLanes::answer(const Factory& factory, std::unique_ptr<PostgresC
     std::vector<PostgresConnection::Outcome> outcomes;
     try {
         if (!connection || !connection->usable()) connection = factory();
+        // Writes of one first row side by side, in the order of the rows they lock after it.
+        std::stable_sort(batch.begin(), batch.end(), [](const Read& a, const Read& b) {
+            return std::tie(a.call.firstLock, a.call.parameters) < std::tie(b.call.firstLock, b.call.parameters);
+        });
         std::vector<PostgresConnection::Call> calls;
         calls.reserve(batch.size());
         for (auto& read : batch) calls.push_back(std::move(read.call));

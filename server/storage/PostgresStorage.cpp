@@ -292,7 +292,7 @@ void PostgresStorage::takeAsync(const RateBudget& first, const std::optional<Rat
                     std::to_string(second.burst), std::to_string(second.perSecond)},
                    std::move(done),
                    [](const PostgresConnection::Result& result) { return static_cast<int>(result.integer(0, 0)); },
-                   true);
+                   first.bucket);
 }
 
 void PostgresStorage::sweepFullBuckets() {
@@ -385,14 +385,14 @@ std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop
 
 template <class T, class Parse>
 void PostgresStorage::readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done,
-                                Parse parse, bool writes) {
+                                Parse parse, std::string firstLock) {
     auto answer = chain<T, PostgresConnection::Result>(std::move(done), std::move(parse));
     // On an event loop of this storage, down the loop's own connections unless it is busy.
     if (tLoop.storage == this) {
         if (tLoop.read(statement, parameters, answer)) return;
         answer = tLoop.countedInLanes(std::move(answer));
     }
-    sessionReads_.submit({statement, std::move(parameters), writes}, std::move(answer));
+    sessionReads_.submit({statement, std::move(parameters), std::move(firstLock)}, std::move(answer));
 }
 
 // Asked for after a login's commit, by the loop or the lane that made it: streamed or pipelined,

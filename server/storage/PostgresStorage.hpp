@@ -65,10 +65,10 @@ private:
     static void logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
                             bool create, const NewSession& session);
     // Reports parse(result) of the prepared statement to done: from this thread's event loop when
-    // it streams the read, otherwise from a read lane. `writes` when it takes row locks.
+    // it streams the read, otherwise from a read lane. firstLock: see PostgresConnection::Call.
     template <class T, class Parse>
     void readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse,
-                   bool writes = false);
+                   std::string firstLock = {});
     // Drops the rate buckets that have long been full, so the table stays small.
     void sweepFullBuckets();
     // A connection of the readers (the pool, the read lanes, the loops' read streams).

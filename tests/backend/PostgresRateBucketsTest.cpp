@@ -1,8 +1,12 @@
 // Rate budgets in PostgreSQL taken in turn: the second bucket gives a token only when the first
-// had one, so a refusal of the first costs the second nothing.
+// had one, so a refusal of the first costs the second nothing; takes of many buckets at once
+// never wait for each other in a circle.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "backend/PostgresTestDatabase.hpp"
@@ -45,6 +49,32 @@ TEST(PostgresRateBuckets, TheSecondBucketGivesATokenOnlyWhenTheFirstHadOne) {
             EXPECT_EQ(taken, take.taken) << "take " << i;
         }
     }
+}
+
+TEST(PostgresRateBuckets, TakesOfManyBucketsAtOnceNeverWaitForEachOtherInACircle) {
+    PostgresTestDatabase database;
+    server::PostgresStorage storage(database.url(), 8, 1);
+    // Off an event loop the takes go to the read lanes, which send those waiting together: a few
+    // addresses and accounts, met in every order.
+    constexpr int kThreads = 8, kTakes = 150;
+    std::vector<std::future<int>> failures;
+    for (int t = 0; t < kThreads; ++t)
+        failures.push_back(std::async(std::launch::async, [&storage, t] {
+            std::mt19937 pick(t);
+            std::vector<std::future<int>> answers;
+            for (int i = 0; i < kTakes; ++i) {
+                const auto address = "address:" + std::to_string(pick() % 4);
+                const auto account = "account:" + std::to_string(pick() % 6);
+                auto answer = std::make_shared<std::promise<int>>();
+                answers.push_back(answer->get_future());
+                storage.takeAsync({address, 1e9, 0}, server::RateBudget{account, 1e9, 0},
+                                  [answer](std::exception_ptr failure, int taken) { answer->set_value(failure ? -1 : taken); });
+            }
+            int failed = 0;
+            for (auto& answer : answers) failed += answer.get() == 2 ? 0 : 1;
+            return failed;
+        }));
+    for (auto& failed : failures) EXPECT_EQ(failed.get(), 0);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ constexpr server::PostgresStatement kStatements[] = {
 // Counters to take row locks on, for the calls that write.
 constexpr server::PostgresStatement kCounterStatements[] = {
     {"tenth_of", "SELECT 10 / $1::int"},
-    {"bump", "UPDATE counters SET n = n + 1 WHERE id = $1::int RETURNING n"},
-    {"bump_later", "UPDATE counters SET n = n + 1 FROM pg_sleep(0.3) WHERE id = $1::int RETURNING n"},
+    {"bump", "UPDATE counters SET n = n + 1 WHERE id = $1::int RETURNING txid_current()::text"},
+    {"bump_later", "UPDATE counters SET n = n + 1 FROM pg_sleep(0.3) WHERE id = $1::int RETURNING txid_current()::text"},
     {"count", "SELECT n FROM counters WHERE id = $1::int"},
 };
 
@@ -64,23 +64,33 @@ TEST(PostgresPipeline, EachCallGetsItsOwnAnswerAndAFailureFailsOnlyItsCall) {
     EXPECT_EQ(connection.run("tenth_of", {"10"}).text(0, 0), "1");
 }
 
-TEST(PostgresPipeline, EachWriteEndsItsTransaction) {
+TEST(PostgresPipeline, AWriteEndsItsTransactionUnlessTheNextLocksTheSameRowFirst) {
     PostgresTestDatabase database;
     PostgresConnection(database.url(), {})
         .execute("CREATE TABLE counters (id INT PRIMARY KEY, n INT NOT NULL); INSERT INTO counters VALUES (1, 0), (2, 0)");
     PostgresConnection one(database.url(), kCounterStatements), other(database.url(), kCounterStatements);
 
     // Sent at once on two connections, each locking the counters in the other order.
-    const std::vector<PostgresConnection::Call> forward = {{"bump", {"1"}, true}, {"bump_later", {"2"}, true}};
-    const std::vector<PostgresConnection::Call> backward = {{"bump", {"2"}, true}, {"bump_later", {"1"}, true}};
+    const std::vector<PostgresConnection::Call> forward = {{"bump", {"1"}, "1"}, {"bump_later", {"2"}, "2"}};
+    const std::vector<PostgresConnection::Call> backward = {{"bump", {"2"}, "2"}, {"bump_later", {"1"}, "1"}};
     auto sideways = std::async(std::launch::async, [&] { return other.runTogether(backward); });
     const auto outcomes = one.runTogether(forward);
     for (const auto& outcome : outcomes) EXPECT_FALSE(outcome.failure) << "none waited for the other";
     for (const auto& outcome : sideways.get()) EXPECT_FALSE(outcome.failure) << "none waited for the other";
+    ASSERT_FALSE(outcomes[0].failure || outcomes[1].failure);
+    EXPECT_NE(outcomes[0].result.text(0, 0), outcomes[1].result.text(0, 0)) << "transactions of their own";
+
+    // Writes that lock one row first share a transaction; a read between ends it.
+    const std::vector<PostgresConnection::Call> shared = {
+        {"bump", {"1"}, "1"}, {"bump", {"2"}, "1"}, {"tenth_of", {"5"}}, {"bump", {"2"}, "1"}};
+    const auto together = one.runTogether(shared);
+    for (const auto& outcome : together) ASSERT_FALSE(outcome.failure);
+    EXPECT_EQ(together[0].result.text(0, 0), together[1].result.text(0, 0));
+    EXPECT_NE(together[1].result.text(0, 0), together[3].result.text(0, 0));
 
     // A failure keeps what the writes before it wrote, and the write after it is sent again.
     const std::vector<PostgresConnection::Call> failing = {
-        {"bump", {"1"}, true}, {"tenth_of", {"0"}}, {"bump", {"1"}, true}, {"tenth_of", {"5"}}};
+        {"bump", {"1"}, "1"}, {"tenth_of", {"0"}}, {"bump", {"1"}, "1"}, {"tenth_of", {"5"}}};
     const auto failed = one.runTogether(failing);
     EXPECT_FALSE(failed[0].failure);
     EXPECT_TRUE(failed[1].failure);
@@ -88,8 +98,8 @@ TEST(PostgresPipeline, EachWriteEndsItsTransaction) {
     ASSERT_FALSE(failed[3].failure);
     EXPECT_EQ(failed[3].result.text(0, 0), "2");
     EXPECT_TRUE(one.usable());
-    EXPECT_EQ(one.run("count", {"1"}).text(0, 0), "4");
-    EXPECT_EQ(one.run("count", {"2"}).text(0, 0), "2");
+    EXPECT_EQ(one.run("count", {"1"}).text(0, 0), "5");
+    EXPECT_EQ(one.run("count", {"2"}).text(0, 0), "4");
 }
 
 TEST(PostgresPipeline, ALostConnectionFailsEveryCallAndIsNotUsable) {
