@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -20,7 +21,10 @@ namespace server {
 // A write that throws or asks to be undone is rolled back to its savepoint alone; statements a
 // write leaves to go with the commit (where the connection can do that) fail the whole batch.
 // Writes are spread over the lanes by a key (a player), so one player's writes stay in order
-// in one lane and lanes never wait on each other's row locks for the same player.
+// in one lane and lanes never wait on each other's row locks for the same player; a batch runs
+// its writes in the order of their keys, so that it meets other writers of the same players
+// (another process, an event loop's batch of logins) in one order and never waits for them in a
+// circle.
 template <class Connection>
 class GroupCommit {
 public:
@@ -54,7 +58,7 @@ public:
         Lane& lane = *lanes_[key % lanes_.size()];
         {
             std::lock_guard lock(lane.mutex);
-            lane.queue.push_back({std::move(write), std::move(done)});
+            lane.queue.push_back({key, std::move(write), std::move(done)});
         }
         lane.wake.notify_one();
     }
@@ -77,6 +81,7 @@ public:
 
 private:
     struct Pending {
+        std::size_t key;
         Write write;
         Completion<void> done;
     };
@@ -98,6 +103,7 @@ private:
                 if (lane.queue.empty()) return;  // stopping, and nothing is left to write
                 batch.swap(lane.queue);
             }
+            std::stable_sort(batch.begin(), batch.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
             commit(lane, batch);
         }
     }

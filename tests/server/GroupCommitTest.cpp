@@ -88,6 +88,40 @@ TEST(GroupCommit, WritesWaitingTogetherShareOneTransaction) {
     EXPECT_EQ(log.count("SAVEPOINT write"), 9);
 }
 
+TEST(GroupCommit, ABatchRunsItsWritesInTheOrderOfTheirKeys) {
+    ScriptLog log;
+    Group group(factoryFor(log), 1, "BEGIN");
+    std::promise<void> release;
+    std::promise<void> held;
+    group.submit(
+        0,
+        [&](FakeConnection&) {
+            held.set_value();
+            release.get_future().wait();
+            return true;
+        },
+        [](std::exception_ptr) {});
+    held.get_future().wait();
+    // Queued behind the first: one batch. Writes of one key keep the order they came in.
+    const std::vector<std::pair<std::size_t, int>> writes = {{5, 1}, {2, 2}, {9, 3}, {2, 4}, {0, 5}};
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::vector<std::promise<void>> done(writes.size());
+    for (std::size_t i = 0; i < writes.size(); ++i)
+        group.submit(
+            writes[i].first,
+            [&, tag = writes[i].second](FakeConnection&) {
+                std::lock_guard lock(mutex);
+                ran.push_back(tag);
+                return true;
+            },
+            [&done, i](std::exception_ptr) { done[i].set_value(); });
+    release.set_value();
+    for (auto& one : done) one.get_future().wait();
+    EXPECT_EQ(ran, (std::vector<int>{5, 2, 4, 1, 3}));
+    EXPECT_EQ(log.count("COMMIT"), 2);
+}
+
 TEST(GroupCommit, AFailedCommitFailsEveryWriteOfTheBatch) {
     ScriptLog log;
     Group group(factoryFor(log), 1, "BEGIN");
