@@ -86,8 +86,8 @@ public:
     // wrote. A transaction ends with a write unless the next call is a write that locks the same
     // row first. The caller orders writes of one first row by their parameters (the rows they
     // lock after it), so that transactions on other connections never wait for each other in a
-    // circle: each takes one row first and the others in that order. Does not
-    // throw; a lost connection fails the calls not yet answered.
+    // circle: each takes one row first and the others in that order. Does not throw; a lost
+    // connection fails the calls not yet answered.
     std::vector<Outcome> runTogether(std::span<const Call> calls);
     // Still connected, for a connection with nothing out: takes in what arrived meanwhile, so that
     // one the database server ended while it sat idle (a restart, a failover) is seen as lost
