@@ -10,10 +10,10 @@
 
 namespace server {
 
-// Writes that need no answer before they go on (a login's statements), committed by the event
-// loop that asks for them, so that none passes another thread: the writes asked for while each
-// of the loop's streams has a batch out wait, and go together as the next batch, one transaction
-// and one flush for them all. A write is done only once its batch is committed; a failure of any
+// Writes that need no answer before they go on (a login's statements, a plain user-data write),
+// committed by the event loop that asks for them, so that none passes another thread: the writes
+// asked for while each of the loop's streams has a batch out wait, and go together as the next
+// batch, one transaction and one flush for them all. A write is done only once its batch is committed; a failure of any
 // write fails the batch, and every write in it. Lives on the loop's thread, and is used only there.
 class PostgresLoopWrites {
 public:

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <span>
 
+#include <boost/asio/execution/outstanding_work.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/prefer.hpp>
 #include <nlohmann/json.hpp>
 
 #include "server/storage/PostgresLoopWrites.hpp"
@@ -22,6 +25,10 @@ constexpr std::size_t kReadsPerStream = 4;
 // Connections each event loop commits its logins down: one batch out on each, and the logins
 // asked for meanwhile wait to go together.
 constexpr std::size_t kWriteStreamsPerLoop = 2;
+// Connections each event loop commits its players' writes down, each for a share of the players:
+// every batch locks the players it writes, so batches of different shares never wait for each
+// other, and one share's wait only for that share's batch on another loop.
+constexpr std::size_t kPlayerWriteStreamsPerLoop = 4;
 // A loop with this many reads out is busy enough that the lanes' threads read for it, and spare
 // it the sending and receiving.
 constexpr std::size_t kBusyLoopReads = 16;
@@ -41,9 +48,15 @@ struct OnlyResult {
 // connections, and how many of its reads the lanes have.
 struct LoopStreams {
     const PostgresStorage* storage = nullptr;
+    boost::asio::io_context* loop = nullptr;
     std::array<std::shared_ptr<PostgresStream>, kStreamsPerLoop> reads;
     std::shared_ptr<PostgresLoopWrites> writes;
+    std::array<std::shared_ptr<PostgresLoopWrites>, kPlayerWriteStreamsPerLoop> playerWrites;
     std::shared_ptr<std::atomic<std::size_t>> inLanes;
+
+    PostgresLoopWrites& writesOf(PlayerId player) const {
+        return *playerWrites[static_cast<std::size_t>(player) % playerWrites.size()];
+    }
 
     // False, with parameters and done left to the caller, when the loop is busy or has no
     // connection.
@@ -60,12 +73,18 @@ struct LoopStreams {
         done = std::move(streamed.target<OnlyResult>()->done);
         return false;
     }
-    // done, counted among the loop's reads until the lane answers it.
-    Completion<PostgresConnection::Result> countedInLanes(Completion<PostgresConnection::Result> done) const {
+    // done, counted among the loop's reads until a lane answers it, and then called back on the
+    // loop: what follows the read (a write hanging on it, the answer) goes on there, and the
+    // loop does not end before it.
+    Completion<PostgresConnection::Result> answeredOnLoop(Completion<PostgresConnection::Result> done) const {
         ++*inLanes;
-        return [inLanes = inLanes, done = std::move(done)](std::exception_ptr failure, PostgresConnection::Result result) {
+        return [inLanes = inLanes,
+                home = boost::asio::prefer(loop->get_executor(), boost::asio::execution::outstanding_work.tracked),
+                done = std::move(done)](std::exception_ptr failure, PostgresConnection::Result result) mutable {
             --*inLanes;
-            done(failure, std::move(result));
+            boost::asio::post(home, [done = std::move(done), failure, result = std::move(result)]() mutable {
+                done(failure, std::move(result));
+            });
         };
     }
 };
@@ -202,6 +221,11 @@ constexpr PostgresStatement kStatements[] = {
      " DELETE FROM sessions WHERE player_id = (SELECT id FROM p) AND started <"
      " (SELECT started FROM sessions WHERE player_id = (SELECT id FROM p) ORDER BY started DESC LIMIT 1 OFFSET $2)"},
 };
+
+// What write_user_data answered.
+WriteOutcome writeOutcome(const PostgresConnection::Result& wrote) {
+    return wrote.rows() == 1 && wrote.text(0, 0) == "t" ? WriteOutcome::Written : WriteOutcome::TooManyKeys;
+}
 
 // What a stored_value read found, or `missing`.
 std::string storedOr(const PostgresConnection::Result& stored, const char* missing) {
@@ -375,10 +399,12 @@ std::vector<PlayerSummary> PostgresStorage::players(PlayerId after, int count) {
 }
 
 std::shared_ptr<void> PostgresStorage::serveOnLoop(boost::asio::io_context& loop) {
-    LoopStreams streams{this, {}, {}, std::make_shared<std::atomic<std::size_t>>(0)};
+    LoopStreams streams{this, &loop, {}, {}, {}, std::make_shared<std::atomic<std::size_t>>(0)};
     for (auto& stream : streams.reads)
         stream = std::make_shared<PostgresStream>(loop, [this] { return readerConnection(); });
     streams.writes = std::make_shared<PostgresLoopWrites>(loop, [this] { return writerConnection(); }, kWriteStreamsPerLoop);
+    for (auto& writes : streams.playerWrites)
+        writes = std::make_shared<PostgresLoopWrites>(loop, [this] { return writerConnection(); }, 1);
     tLoop = std::move(streams);
     return std::shared_ptr<void>(nullptr, [](void*) { tLoop = {}; });
 }
@@ -390,7 +416,7 @@ void PostgresStorage::readAsync(const char* statement, std::vector<std::string> 
     // On an event loop of this storage, down the loop's own connections unless it is busy.
     if (tLoop.storage == this) {
         if (tLoop.read(statement, parameters, answer)) return;
-        answer = tLoop.countedInLanes(std::move(answer));
+        answer = tLoop.answeredOnLoop(std::move(answer));
     }
     sessionReads_.submit({statement, std::move(parameters), std::move(firstLock)}, std::move(answer));
 }
@@ -416,10 +442,22 @@ void PostgresStorage::setDisplayNameAsync(PlayerId player, std::string name, Com
 
 void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std::size_t maxKeys,
                                          std::vector<WriteCondition> conditions, Completion<WriteOutcome> done) {
+    const std::string id = std::to_string(player);
+    // The write itself keeps to the key limit, so nothing hangs on its answer: unless values must
+    // be read first, it goes with the batch's commit, on an event loop by the loop itself.
+    PostgresConnection::Call write{"write_user_data", {id, nlohmann::json(entries).dump(), std::to_string(maxKeys)}};
+    if (conditions.empty() && tLoop.storage == this && tLoop.writesOf(player).ready()) {
+        return tLoop.writesOf(player).submit(
+            static_cast<std::size_t>(player), {{"lock_player", {id}}, std::move(write)},
+            [done = std::move(done)](std::exception_ptr failure, std::span<const PostgresConnection::Result> results) {
+                if (failure) return fail<WriteOutcome>(done, failure);
+                done(nullptr, writeOutcome(results.back()));
+            });
+    }
     writes_.submitFor(
         static_cast<std::size_t>(player), WriteOutcome::Written,
-        [id = std::to_string(player), json = nlohmann::json(entries).dump(), maxKeys = std::to_string(maxKeys),
-         conditions = std::move(conditions)](PostgresConnection& connection, WriteOutcome& outcome) {
+        [id, write = std::move(write), conditions = std::move(conditions)](PostgresConnection& connection,
+                                                                           WriteOutcome& outcome) {
             std::vector<PostgresConnection::Call> calls = {{"lock_player", {id}}};
             if (!conditions.empty()) {
                 // The values the write hangs on are read in one round trip, under the lock.
@@ -433,12 +471,10 @@ void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std:
                 }
                 calls.clear();
             }
-            // The write itself keeps to the key limit, so nothing hangs on its answer: it goes with
-            // the batch's commit. outcome lives with the write, which the lane keeps until then.
-            calls.push_back({"write_user_data", {id, json, maxKeys}});
+            // outcome lives with the write, which the lane keeps until the commit.
+            calls.push_back(write);
             connection.runSoon(std::move(calls), [&outcome](std::vector<PostgresConnection::Result> results) {
-                const auto& wrote = results.back();
-                if (wrote.rows() != 1 || wrote.text(0, 0) != "t") outcome = WriteOutcome::TooManyKeys;
+                outcome = writeOutcome(results.back());
             });
             return true;
         },

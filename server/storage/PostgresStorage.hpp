@@ -17,16 +17,18 @@ namespace server {
 // statements: a request's reads (of its session, a login's look-up and rate budgets) are streamed
 // down connections of the event loop that handles it, unless that loop is busy; those of busy loops
 // and those asked for elsewhere go to lanes that send the reads waiting at that moment together;
-// the rest (operators) run on pooled connections. A login asked for on an event loop is
-// committed by that loop, with the loop's other logins waiting at that moment. Other writes go to
-// lanes by player, each lane committing the writes waiting in it as one transaction; writers of
-// the same player in other processes are ordered by a row lock on that player.
+// the rest (operators) run on pooled connections; a read the lanes answer for a loop is handed
+// back to it. A login or a plain user-data write asked for on an event loop is committed by that
+// loop, with the loop's other logins, or its other writes for the same share of the players,
+// waiting at that moment. Other writes go to lanes by player, each lane committing the writes
+// waiting in it as one transaction; writers of the same player elsewhere are ordered by a row
+// lock on that player.
 class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     // connections serve reads, and a quarter as many more carry the sessions' reads in pipelines;
-    // each of writeLanes has one more, for its batches of writes, and each event loop six more
-    // (four for its reads, two for its logins).
+    // each of writeLanes has one more, for its batches of writes, and each event loop ten more
+    // (four for its reads, two for its logins, four for its players' writes).
     PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes);
 
     void ping() override;
