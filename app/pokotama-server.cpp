@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     app.add_option("--io-threads", http.ioThreads, "event threads reading and writing connections (on SQLite they handle the requests themselves)")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
-    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most (PostgreSQL: each event thread streams the sessions' reads down 4 more and commits its logins down 2 more and its players' writes down 4 more, and a quarter as many more pipeline those read elsewhere)")
+    app.add_option("--db-connections", options.dbConnections, "database connections for reads at most (PostgreSQL: each event thread streams the sessions' reads down 4 more and commits its logins down 8 more and its players' writes down 4 more, and a quarter as many more pipeline those read elsewhere)")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
     app.add_option("--db-write-lanes", options.dbWriteLanes,

@@ -215,7 +215,7 @@ run_server() {
 }
 
 command -v bc >/dev/null || { echo "server-load: bc is missing" >&2; exit 1; }
-echo "wrk: $threads threads, $duration per run; server: 2 event threads, 16 database connections for reads (on PostgreSQL 4 more per event thread streaming session reads, 2 committing its logins and 4 its players' writes, 4 more pipelining those read elsewhere, 16 write lanes);"
+echo "wrk: $threads threads, $duration per run; server: 2 event threads, 16 database connections for reads (on PostgreSQL 4 more per event thread streaming session reads, 8 committing its logins and 4 its players' writes, 4 more pipelining those read elsewhere, 16 write lanes);"
 # The machine may be shared: the load says how far the numbers can be trusted.
 echo "$(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg); nginx: 2 workers. p99 in wrk's units; the last columns: requests/s as a share of nginx's."
 printf '%-10s  %-24s  %10s  %-16s  %10s  %-16s  %s\n' storage operation "c16 req/s" "c16 p99" "c256 req/s" "c256 p99" "of nginx 16 / 256"

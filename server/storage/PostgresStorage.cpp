@@ -23,8 +23,9 @@ namespace {
 constexpr std::size_t kStreamsPerLoop = 4;
 constexpr std::size_t kReadsPerStream = 4;
 // Connections each event loop commits its logins down: one batch out on each, and the logins
-// asked for meanwhile wait to go together.
-constexpr std::size_t kWriteStreamsPerLoop = 2;
+// asked for meanwhile wait to go together. A backend runs its batch's statements one after
+// another, so under load many smaller batches answer sooner than a few large ones.
+constexpr std::size_t kWriteStreamsPerLoop = 8;
 // Connections each event loop commits its players' writes down, each for a share of the players:
 // every batch locks the players it writes, so batches of different shares never wait for each
 // other, and one share's wait only for that share's batch on another loop.

@@ -27,8 +27,8 @@ class PostgresStorage : public Storage, public RateBuckets {
 public:
     // Connects once at once (so a wrong address fails at start) and creates missing tables.
     // connections serve reads, and a quarter as many more carry the sessions' reads in pipelines;
-    // each of writeLanes has one more, for its batches of writes, and each event loop ten more
-    // (four for its reads, two for its logins, four for its players' writes).
+    // each of writeLanes has one more, for its batches of writes, and each event loop sixteen more
+    // (four for its reads, eight for its logins, four for its players' writes).
     PostgresStorage(std::string uri, std::size_t connections, std::size_t writeLanes);
 
     void ping() override;
