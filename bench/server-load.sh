@@ -217,7 +217,7 @@ run_server() {
 command -v bc >/dev/null || { echo "server-load: bc is missing" >&2; exit 1; }
 echo "wrk: $threads threads, $duration per run; server: 2 event threads, 16 database connections for reads (on PostgreSQL 4 more per event thread streaming session reads, 8 committing its logins and 4 its players' writes, 4 more pipelining those read elsewhere, 16 write lanes);"
 # The machine may be shared: the load says how far the numbers can be trusted.
-echo "$(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg); nginx: 2 workers. p99 in wrk's units; the last columns: requests/s as a share of nginx's."
+echo "$(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg); nginx: 2 workers; PostgreSQL over its local socket. p99 in wrk's units; the last columns: requests/s as a share of nginx's."
 printf '%-10s  %-24s  %10s  %-16s  %10s  %-16s  %s\n' storage operation "c16 req/s" "c16 p99" "c256 req/s" "c256 p99" "of nginx 16 / 256"
 start_nginx
 row nginx "static file (nginx)" "http://127.0.0.1:$nginx_port/static.txt"
@@ -228,5 +228,6 @@ run_server SQLite "$work/load.db"
 # The database's processes kept off the core the server is pinned to for its one-core row.
 [ "$(nproc)" -gt 1 ] && db_cpus=1-$(($(nproc) - 1))
 ${db_cpus:+taskset -c "$db_cpus"} "$root/scripts/pg-test-server.sh" start "$work/pg"
-run_server PostgreSQL "$(cat "$work/pg/url")/postgres"
+# On the server's machine, as here, the database is reached over its local socket.
+run_server PostgreSQL "$(cat "$work/pg/socket-url")/postgres"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

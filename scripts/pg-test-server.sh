@@ -2,7 +2,8 @@
 # A throwaway PostgreSQL cluster for the server tests and the load script.
 #   pg-test-server.sh start STATE_DIR   new cluster on a free port (from PORTS=LOW-HIGH when
 #                                       given, else one the system hands out); STATE_DIR/url holds
-#                                       postgresql://pokotama:<random password>@127.0.0.1:<port>
+#                                       postgresql://pokotama:<random password>@127.0.0.1:<port>,
+#                                       STATE_DIR/socket-url the same over the local socket
 #   pg-test-server.sh stop STATE_DIR    stops it and deletes its files
 # Several runs may share one STATE_DIR at once (two ctest runs in one build tree): the cluster is
 # shared, each start records its caller (the ctest process), and the cluster stops when the last
@@ -62,7 +63,7 @@ start_cluster() {
   (umask 077 && printf '%s\n' "$password" > "$dir/password")
   if [ "$(id -u)" -eq 0 ]; then chown -R postgres "$dir"; fi
   if ! as_owner "$bindir/initdb" -D "$dir/data" -U pokotama --pwfile="$dir/password" \
-       --auth-host=scram-sha-256 --auth-local=peer -E UTF8 --locale=C >"$dir/initdb.log" 2>&1; then
+       --auth-host=scram-sha-256 --auth-local=scram-sha-256 -E UTF8 --locale=C >"$dir/initdb.log" 2>&1; then
     cat "$dir/initdb.log" >&2
     exit 1
   fi
@@ -79,6 +80,7 @@ start_cluster() {
     if as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
          -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=400" start >/dev/null 2>&1; then
       (umask 077 && printf 'postgresql://pokotama:%s@127.0.0.1:%s' "$password" "$port" > "$state/url")
+      (umask 077 && printf 'postgresql://pokotama:%s@%s:%s' "$password" "${dir//\//%2F}" "$port" > "$state/socket-url")
       return 0
     fi
   done
