@@ -33,17 +33,31 @@ void PostgresLoopWrites::submit(std::size_t key, std::vector<Call> calls, Done d
 
 void PostgresLoopWrites::send() {
     if (waiting_.empty()) return;
-    const auto idle = std::find_if(streams_.begin(), streams_.end(),
-                                   [](const auto& stream) { return stream->out() == 0 && stream->ready(); });
-    if (idle == streams_.end()) {
+    std::vector<PostgresStream*> idle;
+    for (const auto& stream : streams_)
+        if (stream->out() == 0 && stream->ready()) idle.push_back(stream.get());
+    if (idle.empty()) {
         // The next batch to be answered sends these; with none out, no stream can.
         if (std::any_of(streams_.begin(), streams_.end(), [](const auto& stream) { return stream->out() > 0; })) return;
         const auto lost = std::make_exception_ptr(StorageError("PostgreSQL: no connection of a loop's writes is open"));
-        auto batch = std::exchange(waiting_, {});
-        return answer(batch, lost, {});
+        auto waiting = std::exchange(waiting_, {});
+        return answer(waiting, lost, {});
     }
-    auto batch = std::make_shared<std::vector<Write>>(std::exchange(waiting_, {}));
-    std::stable_sort(batch->begin(), batch->end(), [](const Write& a, const Write& b) { return a.key < b.key; });
+    auto waiting = std::exchange(waiting_, {});
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Write& a, const Write& b) { return a.key < b.key; });
+    // A backend runs a batch's statements one after another: many writes go down several idle
+    // streams side by side, each batch still in key order.
+    const std::size_t batches = std::min(idle.size(), (waiting.size() + kSmallestSplit - 1) / kSmallestSplit);
+    const std::size_t perBatch = (waiting.size() + batches - 1) / batches;
+    for (std::size_t first = 0, i = 0; first < waiting.size(); first += perBatch, ++i) {
+        const auto end = waiting.begin() + static_cast<std::ptrdiff_t>(std::min(waiting.size(), first + perBatch));
+        sendBatch(*idle[i], std::vector<Write>(std::make_move_iterator(waiting.begin() + static_cast<std::ptrdiff_t>(first)),
+                                               std::make_move_iterator(end)));
+    }
+}
+
+void PostgresLoopWrites::sendBatch(PostgresStream& stream, std::vector<Write> writes) {
+    auto batch = std::make_shared<std::vector<Write>>(std::move(writes));
     // Moved out one by one, so each write still knows how many results are its own.
     std::vector<Call> calls;
     for (auto& write : *batch)
@@ -53,7 +67,7 @@ void PostgresLoopWrites::send() {
         answer(*batch, failure, results);
         send();
     };
-    if (!(*idle)->submit(calls, committed)) {
+    if (!stream.submit(calls, committed)) {
         // Lost just now: failed like a batch out on it.
         committed(std::make_exception_ptr(StorageError("PostgreSQL: the connection of a loop's writes was lost")), {});
     }

@@ -13,7 +13,8 @@ namespace server {
 // Writes that need no answer before they go on (a login's statements, a plain user-data write),
 // committed by the event loop that asks for them, so that none passes another thread: the writes
 // asked for while each of the loop's streams has a batch out wait, and go together as the next
-// batch, one transaction and one flush for them all. A write is done only once its batch is committed; a failure of any
+// batch, one transaction and one flush for them all (or, when they are many and several streams
+// are idle, as a batch down each). A write is done only once its batch is committed; a failure of any
 // write fails the batch, and every write in it. Lives on the loop's thread, and is used only there.
 class PostgresLoopWrites {
 public:
@@ -41,8 +42,13 @@ private:
         Done done;
     };
 
-    // Sends what waits as one batch, down a stream without a batch out, if there is one.
+    // Fewer writes than this go as one batch even when more streams are idle: each batch costs
+    // a commit.
+    static constexpr std::size_t kSmallestSplit = 8;
+
+    // Sends what waits down the streams without a batch out, if there are any.
     void send();
+    void sendBatch(PostgresStream& stream, std::vector<Write> writes);
     // Hands each write of the batch its results, or the batch's failure.
     static void answer(std::vector<Write>& batch, std::exception_ptr failure, const PostgresStream::Results& results);
 

@@ -95,6 +95,8 @@ thread_local LoopStreams tLoop;
 // one after the other.
 constexpr const char* kSchema = R"sql(
 BEGIN;
+-- Tables and indexes already there are the usual case: no notice of each at every start.
+SET LOCAL client_min_messages TO warning;
 SELECT pg_advisory_xact_lock(7460117);
 CREATE TABLE IF NOT EXISTS players (
   id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,

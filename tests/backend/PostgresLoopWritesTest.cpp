@@ -1,8 +1,10 @@
 // Writes committed by an event loop: those asked for in one turn go as one batch, one transaction,
-// in the order of their keys; those asked for while every stream has a batch out go together in
+// in the order of their keys, or as several batches of neighbouring keys down several idle
+// streams when they are many; those asked for while every stream has a batch out go together in
 // the next; a write is done only once its batch is committed, and a failure fails the whole batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,6 +91,38 @@ TEST_F(PostgresLoopWritesTest, WritesAskedForInOneTurnAreOneTransactionInTheOrde
         EXPECT_EQ(written[i]->row, written[1]->row + static_cast<std::int64_t>(keys[i]) - 1) << "written in key order";
         EXPECT_EQ(written[i]->keptWhenDone, 5) << "done only once the batch is committed";
     }
+}
+
+TEST_F(PostgresLoopWritesTest, ManyWritesOfOneTurnGoDownTheIdleStreamsAsBatchesOfNeighbouringKeys) {
+    auto loopWrites = writes(3);
+    ASSERT_TRUE(loopWrites->ready());
+    constexpr std::size_t kWrites = 20;
+    std::vector<std::size_t> keys;
+    for (std::size_t i = 0; i < kWrites; ++i) keys.push_back((i * 7) % kWrites);  // every key once, shuffled
+    std::vector<std::optional<Written>> written(kWrites);
+    for (std::size_t i = 0; i < kWrites; ++i) write(*loopWrites, keys[i], "note", std::to_string(keys[i]), written[i]);
+    runLoop();
+
+    // Key by key: which transaction wrote it, and which row.
+    std::vector<const Written*> byKey(kWrites);
+    for (std::size_t i = 0; i < kWrites; ++i) {
+        ASSERT_TRUE(written[i].has_value());
+        ASSERT_FALSE(written[i]->failed);
+        byKey[keys[i]] = &*written[i];
+    }
+    std::vector<std::string> transactions;
+    for (std::size_t key = 0; key < kWrites; ++key) {
+        if (key == 0 || byKey[key]->transaction != byKey[key - 1]->transaction) {
+            transactions.push_back(byKey[key]->transaction);
+            continue;
+        }
+        EXPECT_GT(byKey[key]->row, byKey[key - 1]->row) << "key " << key << ": a batch is written in key order";
+    }
+    EXPECT_EQ(transactions.size(), 3u) << "one batch down each stream, each a run of neighbouring keys";
+    std::sort(transactions.begin(), transactions.end());
+    EXPECT_EQ(std::unique(transactions.begin(), transactions.end()), transactions.end())
+        << "no batch holds keys apart from each other";
+    EXPECT_EQ(kept(), static_cast<std::int64_t>(kWrites));
 }
 
 TEST_F(PostgresLoopWritesTest, AFailedWriteFailsEveryWriteOfItsBatchAndNoneIsKept) {
