@@ -51,8 +51,9 @@ bool PostgresStream::submit(std::vector<Call>& calls, Completion<Results>& done)
 
 // libpq sends each group the moment its sync is queued; corked, the socket holds them until the
 // flush, so the groups of one turn of the loop reach the database in one segment and wake its
-// backend once.
+// backend once. A local socket cannot be corked.
 void PostgresStream::cork(bool on) {
+    if (!overTcp_) return;
     const int value = on ? 1 : 0;
     ::setsockopt(socket_.native_handle(), IPPROTO_TCP, TCP_CORK, &value, sizeof value);
 }
@@ -65,6 +66,10 @@ void PostgresStream::adopt(std::unique_ptr<PostgresConnection> connection) {
     const int watched = ::fcntl(connection->socket(), F_DUPFD_CLOEXEC, 0);
     if (watched < 0) return;
     socket_.assign(watched);
+    int domain = 0;
+    socklen_t size = sizeof domain;
+    overTcp_ = ::getsockopt(watched, SOL_SOCKET, SO_DOMAIN, &domain, &size) == 0 &&
+               (domain == AF_INET || domain == AF_INET6);
     connection_ = std::move(connection);
     ++generation_;
 }

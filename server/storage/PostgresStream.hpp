@@ -66,6 +66,7 @@ private:
     unsigned generation_ = 0;
     std::deque<Completion<Results>> out_;
     std::vector<PostgresConnection::Streamed> answered_;
+    bool overTcp_ = false;
     bool flushing_ = false;
     bool awaiting_ = false;
     std::future<void> opening_;
