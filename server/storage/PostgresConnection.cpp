@@ -86,7 +86,7 @@ std::exception_ptr PostgresConnection::sendPipeline(const std::vector<Soon>& wai
     }
     sent = sent && send(c) && PQpipelineSync(c) == 1;
     // The connection is lost: it is not used again.
-    return sent ? nullptr : failure(std::string("cannot send ") + what, nullptr);
+    return sent ? nullptr : failure(std::string("cannot send ").append(what), nullptr);
 }
 
 template <class Send>

@@ -13,7 +13,7 @@
 namespace backend_test {
 
 PostgresTestDatabase::PostgresTestDatabase() {
-    std::ifstream file(std::string(POKOTAMA_PG_STATE) + "/url");
+    std::ifstream file(POKOTAMA_PG_STATE "/url");
     std::getline(file, clusterUrl_);
     if (clusterUrl_.empty())
         throw std::runtime_error("no PostgreSQL test cluster: run it through ctest, or start one with "

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <latch>
 #include <thread>
 #include <vector>
 
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
@@ -28,17 +28,18 @@ protected:
     void SetUp() override { openStorage(4, 16); }
 
     // Posts ask(answered) to an event loop the storage serves, and runs the loop on this thread
-    // until answered() has been called `answers` times, from whichever thread.
+    // until answered() has been called `answers` times, from whichever thread: SQLite's writer
+    // answers from its own, which the loop does not wait for.
     void runOnLoop(int answers, const std::function<void(const std::function<void()>& answered)>& ask) {
         boost::asio::io_context loop(1);
-        auto keepRunning = boost::asio::make_work_guard(loop);
         std::atomic<int> left{answers};
-        const std::function<void()> answered = [&] {
-            if (--left == 0) boost::asio::post(loop, [&] { keepRunning.reset(); });
-        };
+        const std::function<void()> answered = [&left] { --left; };
         const auto served = storage_->serveOnLoop(loop);
         boost::asio::post(loop, [&] { ask(answered); });
-        loop.run();
+        while (left > 0) {
+            if (loop.run_for(std::chrono::milliseconds(5)) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            loop.restart();
+        }
     }
 
     server::PlayerId playerWithSession(const std::string& name) {
