@@ -50,9 +50,9 @@ void PostgresLoopWrites::send() {
     const std::size_t batches = std::min(idle.size(), (waiting.size() + kSmallestSplit - 1) / kSmallestSplit);
     const std::size_t perBatch = (waiting.size() + batches - 1) / batches;
     for (std::size_t first = 0, i = 0; first < waiting.size(); first += perBatch, ++i) {
-        const auto end = waiting.begin() + static_cast<std::ptrdiff_t>(std::min(waiting.size(), first + perBatch));
-        sendBatch(*idle[i], std::vector<Write>(std::make_move_iterator(waiting.begin() + static_cast<std::ptrdiff_t>(first)),
-                                               std::make_move_iterator(end)));
+        const auto from = waiting.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto to = waiting.begin() + static_cast<std::ptrdiff_t>(std::min(waiting.size(), first + perBatch));
+        sendBatch(*idle[i], std::vector<Write>(std::make_move_iterator(from), std::make_move_iterator(to)));
     }
 }
 

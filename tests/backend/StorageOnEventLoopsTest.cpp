@@ -37,7 +37,8 @@ protected:
         const auto served = storage_->serveOnLoop(loop);
         boost::asio::post(loop, [&] { ask(answered); });
         while (left > 0) {
-            if (loop.run_for(std::chrono::milliseconds(5)) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (loop.run_for(std::chrono::milliseconds(5)) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             loop.restart();
         }
     }
