@@ -449,13 +449,17 @@ void PostgresStorage::writeUserDataAsync(PlayerId player, UserData entries, std:
     // The write itself keeps to the key limit, so nothing hangs on its answer: unless values must
     // be read first, it goes with the batch's commit, on an event loop by the loop itself.
     PostgresConnection::Call write{"write_user_data", {id, nlohmann::json(entries).dump(), std::to_string(maxKeys)}};
-    if (conditions.empty() && tLoop.storage == this && tLoop.writesOf(player).ready()) {
-        return tLoop.writesOf(player).submit(
-            static_cast<std::size_t>(player), {{"lock_player", {id}}, std::move(write)},
-            [done = std::move(done)](std::exception_ptr failure, std::span<const PostgresConnection::Result> results) {
-                if (failure) return fail<WriteOutcome>(done, failure);
-                done(nullptr, writeOutcome(results.back()));
-            });
+    if (conditions.empty() && tLoop.storage == this) {
+        PostgresLoopWrites& loopWrites = tLoop.writesOf(player);
+        if (loopWrites.ready()) {
+            return loopWrites.submit(
+                static_cast<std::size_t>(player), {{"lock_player", {id}}, std::move(write)},
+                [done = std::move(done)](std::exception_ptr failure,
+                                         std::span<const PostgresConnection::Result> results) {
+                    if (failure) return fail<WriteOutcome>(done, failure);
+                    done(nullptr, writeOutcome(results.back()));
+                });
+        }
     }
     writes_.submitFor(
         static_cast<std::size_t>(player), WriteOutcome::Written,
