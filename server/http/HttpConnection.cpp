@@ -1,11 +1,14 @@
 #include "server/http/HttpConnection.hpp"
 
+#include <array>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/execution/outstanding_work.hpp>
 #include <boost/asio/prefer.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
+#include <boost/beast/http/status.hpp>
 
 #include "server/http/HttpServer.hpp"
 #include "server/http/RequestTarget.hpp"
@@ -24,6 +27,23 @@ std::string forwardedFor(const http::request<http::string_body>& request) {
         joined.append(it->value().data(), it->value().size());
     }
     return joined;
+}
+
+bool hasBody(int status) { return status >= 200 && status != 204 && status != 304; }
+
+// The status line and header of an answer, written straight into one buffer that is reused:
+// Beast's generic message serializer cost more than the rest of an answer's user-space work.
+void writeHead(std::string& out, const ApiResponse& api, unsigned version, const std::string& allow, bool keepAlive) {
+    const auto reason = http::obsolete_reason(static_cast<http::status>(api.status));
+    out.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ").append(std::to_string(api.status)).append(1, ' ');
+    out.append(reason.data(), reason.size()).append("\r\n");
+    if (hasBody(api.status)) out.append("Content-Type: ").append(api.contentType).append("\r\n");
+    if (!allow.empty()) out.append("Allow: ").append(allow).append("\r\n");
+    // Each version's default goes unsaid.
+    if (version == 10 && keepAlive) out.append("Connection: keep-alive\r\n");
+    if (version == 11 && !keepAlive) out.append("Connection: close\r\n");
+    if (hasBody(api.status)) out.append("Content-Length: ").append(std::to_string(api.body.size())).append("\r\n");
+    out.append("\r\n");
 }
 
 }  // namespace
@@ -156,30 +176,23 @@ void HttpConnection::handle() {
 }
 
 void HttpConnection::answer(ApiResponse api, const std::string& allow) {
-    const Request& request = parser_->get();
-    response_ = std::make_shared<Response>(static_cast<http::status>(api.status), request.version() ? request.version() : 11);
-    if (api.status != 204) {
-        response_->set(http::field::content_type, api.contentType);
-        response_->body() = std::move(api.body);
-    }
-    if (!allow.empty()) response_->set(http::field::allow, allow);
-    response_->keep_alive(keepAlive_ && !server_.stopping());
-    response_->prepare_payload();
+    const unsigned version = parser_->get().version() == 10 ? 10 : 11;
+    const bool keepAlive = keepAlive_ && !server_.stopping();
+    writeHead(answerHead_, api, version, allow, keepAlive);
     // A HEAD answer says how long the body would be and leaves it out.
-    if (head_) response_->body().clear();
+    answerBody_ = head_ || !hasBody(api.status) ? std::string() : std::move(api.body);
     if (busy_)
         server_.metrics().countRequest(route_, api.status,
                                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
-    const bool keepAlive = response_->keep_alive();
     stream_.expires_after(server_.settings().bodyTimeout);
-    http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
+    const std::array<boost::asio::const_buffer, 2> answer{boost::asio::buffer(answerHead_), boost::asio::buffer(answerBody_)};
+    boost::asio::async_write(stream_, answer, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
         self->onWritten(error, keepAlive);
     });
 }
 
 void HttpConnection::onWritten(error_code error, bool keepAlive) {
     busy_ = false;
-    response_.reset();
     if (error || !keepAlive) return close();
     readRequest();
 }

@@ -41,7 +41,6 @@ public:
 private:
     void close();
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
-    using Response = boost::beast::http::response<boost::beast::http::string_body>;
 
     void readRequest();
     void onHeader(boost::beast::error_code error);
@@ -58,7 +57,9 @@ private:
     boost::beast::basic_stream<boost::asio::ip::tcp, Executor> stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    std::shared_ptr<Response> response_;
+    // The answer being written: its status line and header, and its body.
+    std::string answerHead_;
+    std::string answerBody_;
     std::string peer_;
     std::string route_;
     bool uncapped_;

@@ -112,9 +112,11 @@ bool RawSocket::closedWithin(std::chrono::milliseconds wait) {
 std::vector<int> answerStatuses(const std::string& text) {
     std::vector<int> statuses;
     std::size_t at = 0;
-    while ((at = text.find("HTTP/1.1 ", at)) != std::string::npos) {
-        statuses.push_back(std::stoi(text.substr(at + 9, 3)));
-        at += 9;
+    // A status line of HTTP/1.0 or 1.1.
+    while ((at = text.find("HTTP/1.", at)) != std::string::npos) {
+        if (text.size() > at + 12 && (text[at + 7] == '0' || text[at + 7] == '1') && text[at + 8] == ' ')
+            statuses.push_back(std::stoi(text.substr(at + 9, 3)));
+        at += 7;
     }
     return statuses;
 }

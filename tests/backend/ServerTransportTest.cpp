@@ -219,6 +219,26 @@ TEST(ServerTransport, HeadAndOptionsAreAnswered) {
     }
 }
 
+TEST(ServerTransport, AnHttp10ClientIsAnsweredInItsVersionAndKeptOnlyWhenItAsks) {
+    BackendEnvironment environment(Target::HttpSqlite);
+    const int port = environment.server().port();
+    const std::string health10 = "GET /v1/health HTTP/1.0\r\n\r\n";
+    const std::string kept10 = "GET /v1/health HTTP/1.0\r\nConnection: keep-alive\r\n\r\n";
+
+    RawSocket once(port);
+    once.send(health10);
+    const std::string answer = once.receiveAnswers(1, 5s);
+    EXPECT_EQ(answer.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << answer;
+    EXPECT_EQ(answer.find("Connection:"), std::string::npos) << "closing is HTTP/1.0's default";
+    EXPECT_TRUE(once.closedWithin(2s));
+
+    RawSocket kept(port);
+    kept.send(kept10 + kept10);
+    const std::string answers = kept.receiveAnswers(2, 5s);
+    EXPECT_EQ(answerStatuses(answers), (std::vector<int>{200, 200}));
+    EXPECT_NE(answers.find("Connection: keep-alive\r\n"), answers.rfind("Connection: keep-alive\r\n")) << answers;
+}
+
 TEST(ServerTransport, ConnectionsPastTheCapsAreRefused) {
     BackendEnvironment environment(Target::HttpSqlite,
                                    {"--max-connections-per-address", "5", "--max-connections", "12"});
