@@ -1,4 +1,6 @@
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SpriteRenderer.hpp"
@@ -150,6 +152,40 @@ TEST_F(SdlRendererTest, MirroredPicturesAreTheirMirrorImages) {
     EXPECT_GE(upsideDown, samples * 98 / 100) << upsideDown << " of " << samples;
     // The two eggs of the logo differ, so a picture not mirrored would fail the first count.
     EXPECT_GT(unlikeItsMirror, samples / 10) << unlikeItsMirror << " of " << samples;
+    SDL_FreeSurface(s);
+}
+
+// A nine-slice picture whose box edges fall between pixels: its nine pieces meet without a
+// column or row of background showing between them.
+TEST_F(SdlRendererTest, ASlicedPictureBetweenPixelsShowsNoSeams) {
+    struct Box {
+        float x, y, w, h;
+    };
+    const std::vector<Box> boxes = {{101, 101, 577, 301}, {703, 103, 579, 303}, {1305, 105, 581, 305},
+                                    {101, 603, 583, 307}, {703, 605, 585, 309}, {1305, 607, 587, 311}};
+    std::string panels;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        panels += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) + R"(", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [)" + std::to_string(b.x) + ", " + std::to_string(b.y) + R"(], "sizeDelta": [)" +
+                  std::to_string(b.w) + ", " + std::to_string(b.h) + R"(]},
+            {"type": "Image", "sprite": "sprite:ui/panel"}]})";
+    }
+    t.scene("S", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "main": true, "backgroundColor": "#20C040"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + panels + "]}]}");
+    SDL_Surface* s = shoot();
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    const Rgb background{0x20, 0xC0, 0x40};
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(std::to_string(b.x) + ", " + std::to_string(b.y));
+        // Across the middle row and down the middle column, short of the rounded outline.
+        int seams = 0;
+        for (float x = b.x + 12; x < b.x + b.w - 12; x += 2) seams += near(at(s, x, b.y + b.h / 2), background, 40);
+        for (float y = b.y + 12; y < b.y + b.h - 12; y += 2) seams += near(at(s, b.x + b.w / 2, y), background, 40);
+        EXPECT_EQ(seams, 0);
+    }
     SDL_FreeSurface(s);
 }
 

@@ -53,8 +53,12 @@ void drawSliced(SDL_Renderer* r, SDL_Texture* texture, int tw, int th, const std
     dstL *= fitX, dstR *= fitX, dstT *= fitY, dstB *= fitY;
     const float sx[4] = {0, srcL, tw - srcR, static_cast<float>(tw)};
     const float sy[4] = {0, srcT, th - srcB, static_cast<float>(th)};
-    const float dx[4] = {box.x, box.x + dstL, box.x + box.w - dstR, box.x + box.w};
-    const float dy[4] = {box.y, box.y + dstT, box.y + box.h - dstB, box.y + box.h};
+    // On whole pixels: the renderer takes each piece's position and size apart, and pieces that
+    // meet between pixels left a column or row of what lies behind between them.
+    const float dx[4] = {std::round(box.x), std::round(box.x + dstL), std::round(box.x + box.w - dstR),
+                         std::round(box.x + box.w)};
+    const float dy[4] = {std::round(box.y), std::round(box.y + dstT), std::round(box.y + box.h - dstB),
+                         std::round(box.y + box.h)};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j] || dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
