@@ -124,6 +124,13 @@ void SqliteConnection::Statement::run() {
     }
 }
 
+std::optional<std::int64_t> SqliteConnection::Statement::insertedRow() {
+    run();
+    sqlite3* db = sqlite3_db_handle(statement_);
+    if (sqlite3_changes(db) != 1) return std::nullopt;
+    return sqlite3_last_insert_rowid(db);
+}
+
 bool SqliteConnection::Statement::runUnlessDuplicate() {
     int rc;
     while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {

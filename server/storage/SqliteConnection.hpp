@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,8 @@ public:
         void run();
         // run(), but false instead of an error when a UNIQUE constraint refuses the change.
         bool runUnlessDuplicate();
+        // run() for an INSERT of one row: the row's id, or nothing when a conflict left it out.
+        std::optional<std::int64_t> insertedRow();
         std::int64_t integer(int column) const;
         std::string text(int column) const;
 

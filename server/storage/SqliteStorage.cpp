@@ -79,6 +79,14 @@ void createPrivately(const std::filesystem::path& file) {
     close(fd);
 }
 
+// The player kept under this digest of its id, if any.
+std::optional<PlayerId> playerUnder(SqliteConnection& connection, const std::string& digest) {
+    auto select = connection.statement("SELECT id FROM players WHERE id_hash = ?1");
+    select.bind(1, digest);
+    if (!select.step()) return std::nullopt;
+    return select.integer(0);
+}
+
 PlayerSummary summaryOf(const SqliteConnection::Statement& row) {
     return {row.integer(0), row.text(1), row.integer(2)};
 }
@@ -129,26 +137,24 @@ PoolUse SqliteStorage::poolUse() { return pool_.use(); }
 
 std::optional<PlayerId> SqliteStorage::lookUp(const std::string& idHash) {
     auto connection = pool_.acquire();
-    auto select = connection->statement("SELECT id FROM players WHERE id_hash = ?1");
-    select.bind(1, idHash);
-    if (!select.step()) return std::nullopt;
-    return select.integer(0);
+    return playerUnder(*connection, idHash);
 }
 
 std::optional<PlayerLogin> SqliteStorage::resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create) {
-    auto rekey = connection.statement("UPDATE players SET id_hash = ?2 WHERE id_hash = ?1 RETURNING id");
-    rekey.bind(1, id.legacy).bind(2, id.keyed);
-    if (rekey.step()) return PlayerLogin{rekey.integer(0), false};
+    // No RETURNING: SQLite gathers a RETURNING statement's rows in a temporary table of their
+    // own, which made a sign-up's two statements take half as long again.
+    if (const auto moved = playerUnder(connection, id.legacy)) {
+        connection.statement("UPDATE players SET id_hash = ?2 WHERE id = ?1").bind(1, *moved).bind(2, id.keyed).run();
+        return PlayerLogin{*moved, false};
+    }
     if (create) {
         auto insert = connection.statement(
-            "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING RETURNING id");
+            "INSERT INTO players (id_hash, created_at) VALUES (?1, ?2) ON CONFLICT (id_hash) DO NOTHING");
         insert.bind(1, id.keyed).bind(2, unixNow());
-        if (insert.step()) return PlayerLogin{insert.integer(0), true};
+        if (const auto made = insert.insertedRow()) return PlayerLogin{*made, true};
     }
     // Made by a write just before this one.
-    auto select = connection.statement("SELECT id FROM players WHERE id_hash = ?1");
-    select.bind(1, id.keyed);
-    if (select.step()) return PlayerLogin{select.integer(0), false};
+    if (const auto found = playerUnder(connection, id.keyed)) return PlayerLogin{*found, false};
     return std::nullopt;
 }
 
