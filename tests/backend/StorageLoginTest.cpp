@@ -21,6 +21,23 @@ protected:
 
     // Room for every session of the test: none is ended to make room for another.
     static server::NewSession session(const std::string& tokenHash) { return {tokenHash, kNow + 100, kNow, 100}; }
+
+    // A login as the server asks for it: the look-up, then the write; returns before either ends.
+    std::future<std::optional<server::PlayerLogin>> logInLater(const server::IdDigests& id, bool create,
+                                                               const std::string& token) {
+        auto promise = std::make_shared<std::promise<std::optional<server::PlayerLogin>>>();
+        auto answer = promise->get_future();
+        storage_->lookUpAsync(id.keyed, [this, id, create, token, promise](std::exception_ptr failure,
+                                                                         std::optional<server::PlayerId> known) {
+            if (failure) return promise->set_exception(failure);
+            storage_->logInAsync(known, id, create, session(token),
+                                 [promise](std::exception_ptr failure, std::optional<server::PlayerLogin> login) {
+                                     if (failure) promise->set_exception(failure);
+                                     else promise->set_value(login);
+                                 });
+        });
+        return answer;
+    }
 };
 
 TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
@@ -46,21 +63,8 @@ TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
         }
     }
     std::vector<std::future<std::optional<server::PlayerLogin>>> answers;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        auto promise = std::make_shared<std::promise<std::optional<server::PlayerLogin>>>();
-        answers.push_back(promise->get_future());
-        const Case& c = cases[i];
-        const std::string token = "token-" + std::to_string(i);
-        storage_->lookUpAsync(c.id.keyed, [this, c, token, promise](std::exception_ptr failure,
-                                                                   std::optional<server::PlayerId> known) {
-            if (failure) return promise->set_exception(failure);
-            storage_->logInAsync(known, c.id, c.create, session(token),
-                                 [promise](std::exception_ptr failure, std::optional<server::PlayerLogin> login) {
-                                     if (failure) promise->set_exception(failure);
-                                     else promise->set_value(login);
-                                 });
-        });
-    }
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        answers.push_back(logInLater(cases[i].id, cases[i].create, "token-" + std::to_string(i)));
 
     std::set<server::PlayerId> newPlayers;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -92,6 +96,26 @@ TEST_P(StorageLogin, LoginsAskedForAtOnceEachGetTheirOwnPlayerAndSession) {
     }
     EXPECT_EQ(newPlayers.size(), 30u);
     EXPECT_FALSE(newPlayers.contains(known->id) || newPlayers.contains(legacy->id));
+}
+
+// Two sign-ups of one new id in one batch: the first makes the player, the second finds it.
+TEST_P(StorageLogin, TwoSignUpsOfOneNewIdAtOnceMakeOnePlayerForBoth) {
+    const auto made = storage_->logIn({"made-before", "made-before-legacy"}, true, session("before"));
+    ASSERT_TRUE(made);
+    std::vector<std::future<std::optional<server::PlayerLogin>>> answers;
+    for (int i = 0; i < 4; ++i) answers.push_back(logInLater({"twin", "twin-legacy"}, true, "twin-" + std::to_string(i)));
+    int created = 0;
+    std::set<server::PlayerId> players;
+    for (int i = 0; i < 4; ++i) {
+        const auto login = answers[i].get();
+        ASSERT_TRUE(login.has_value());
+        created += login->created;
+        players.insert(login->id);
+        EXPECT_EQ(storage_->sessionPlayer("twin-" + std::to_string(i), kNow), login->id);
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(players.size(), 1u);
+    EXPECT_NE(*players.begin(), made->id);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageLogin, ::testing::Values(false, true), databaseName);
