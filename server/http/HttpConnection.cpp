@@ -8,10 +8,10 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/status.hpp>
 
 #include "server/http/HttpServer.hpp"
 #include "server/http/RequestTarget.hpp"
+#include "server/http/ResponseHead.hpp"
 
 namespace server {
 namespace {
@@ -27,23 +27,6 @@ std::string forwardedFor(const http::request<http::string_body>& request) {
         joined.append(it->value().data(), it->value().size());
     }
     return joined;
-}
-
-bool hasBody(int status) { return status >= 200 && status != 204 && status != 304; }
-
-// The status line and header of an answer, written straight into one buffer that is reused:
-// Beast's generic message serializer cost more than the rest of an answer's user-space work.
-void writeHead(std::string& out, const ApiResponse& api, unsigned version, const std::string& allow, bool keepAlive) {
-    const auto reason = http::obsolete_reason(static_cast<http::status>(api.status));
-    out.assign(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ").append(std::to_string(api.status)).append(1, ' ');
-    out.append(reason.data(), reason.size()).append("\r\n");
-    if (hasBody(api.status)) out.append("Content-Type: ").append(api.contentType).append("\r\n");
-    if (!allow.empty()) out.append("Allow: ").append(allow).append("\r\n");
-    // Each version's default goes unsaid.
-    if (version == 10 && keepAlive) out.append("Connection: keep-alive\r\n");
-    if (version == 11 && !keepAlive) out.append("Connection: close\r\n");
-    if (hasBody(api.status)) out.append("Content-Length: ").append(std::to_string(api.body.size())).append("\r\n");
-    out.append("\r\n");
 }
 
 }  // namespace
@@ -178,7 +161,7 @@ void HttpConnection::handle() {
 void HttpConnection::answer(ApiResponse api, const std::string& allow) {
     const unsigned version = parser_->get().version() == 10 ? 10 : 11;
     const bool keepAlive = keepAlive_ && !server_.stopping();
-    writeHead(answerHead_, api, version, allow, keepAlive);
+    writeResponseHead(answerHead_, api, version, allow, keepAlive);
     // A HEAD answer says how long the body would be and leaves it out.
     answerBody_ = head_ || !hasBody(api.status) ? std::string() : std::move(api.body);
     if (busy_)

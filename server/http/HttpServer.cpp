@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "server/http/ResponseHead.hpp"
 
 namespace server {
 namespace {
@@ -15,10 +16,12 @@ using tcp = net::ip::tcp;
 // Sent to a connection past a cap before it is closed; short enough to go out in one write.
 const std::string& busyAnswer() {
     static const std::string answer = [] {
-        const std::string body =
-            ApiRouter::refusal(ErrorCode::TooManyRequests, "too many connections are open; try again shortly").body;
-        return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nConnection: close\r\n"
-               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        ApiResponse busy =
+            ApiRouter::refusal(ErrorCode::TooManyRequests, "too many connections are open; try again shortly");
+        busy.status = 503;
+        std::string text;
+        writeResponseHead(text, busy, 11, {}, false);
+        return text + busy.body;
     }();
     return answer;
 }
