@@ -89,6 +89,25 @@ sqlite3_stmt* SqliteConnection::prepared(const char* sql, bool orScript) {
 
 bool SqliteConnection::usable() const { return sqlite3_get_autocommit(db_.get()) != 0; }
 
+std::optional<SqliteConnection::LogCopy> SqliteConnection::copyLog() {
+    LogCopy copy{};
+    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &copy.logged, &copy.copied);
+    if ((rc & 0xFF) == SQLITE_BUSY) return std::nullopt;
+    if (rc != SQLITE_OK) fail("cannot copy the write-ahead log back");
+    return copy;
+}
+
+void SqliteConnection::afterEachCommit(std::function<void(int logged)> committed) {
+    committed_ = std::move(committed);
+    sqlite3_wal_hook(
+        db_.get(),
+        [](void* connection, sqlite3*, const char*, int logged) {
+            static_cast<SqliteConnection*>(connection)->committed_(logged);
+            return SQLITE_OK;
+        },
+        this);
+}
+
 void SqliteConnection::fail(const std::string& what) const {
     throw StorageError("SQLite file " + file_.string() + ": " + what + ": " + sqlite3_errmsg(db_.get()));
 }

@@ -51,9 +51,6 @@ ALTER TABLE sessions ADD COLUMN started INTEGER NOT NULL DEFAULT 0;
 )sql";
 constexpr const char* kSessionOrderIndex = "CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, started)";
 
-// The checkpointer copies the log back; the writer only when it has fallen far behind.
-const std::string kWriterCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(SqliteCheckpointer::kWriterPages);
-
 // New players land on random pages of their key index: the writer keeps 8 MB of pages, so that
 // most inserts find theirs in memory. Not more: a commit whose writes split index pages walks
 // the whole page cache once (SQLite parks a page far past the end while it orders the new
@@ -100,7 +97,10 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
       writes_(
           [this] {
               auto connection = std::make_unique<SqliteConnection>(file_);
-              connection->execute(kWriterCheckpoint.c_str());
+              // The checkpointer exists by then: the first write comes after the constructor.
+              connection->afterEachCommit([this, writer = connection.get()](int logged) {
+                  checkpoints_->writerCommitted(*writer, logged);
+              });
               connection->execute(kWriterCache);
               connection->execute(kWriterUndoInMemory);
               return connection;
@@ -125,7 +125,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     if (hasOrder.step() && hasOrder.integer(0) == 0) connection->execute(kSessionOrder);
     connection->execute(kSessionOrderIndex);
     transaction.commit();
-    checkpoints_.emplace(file_, std::chrono::milliseconds(100));
+    checkpoints_.emplace(file_, std::chrono::milliseconds(100), SqliteCheckpointer::Limits{});
 }
 
 void SqliteStorage::ping() {

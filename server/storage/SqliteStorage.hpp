@@ -74,10 +74,11 @@ private:
 
     std::filesystem::path file_;
     ConnectionPool<SqliteConnection> pool_;  // readers
+    // Made once the file exists with its owner-only mode: its connection would create it. Before
+    // the writer, which tells it of every commit until the writer has stopped.
+    std::optional<SqliteCheckpointer> checkpoints_;
     GroupCommit<SqliteConnection> writes_;
     PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, logInPlayer};
-    // Made once the file exists with its owner-only mode: its connection would create it.
-    std::optional<SqliteCheckpointer> checkpoints_;
     // Last, so that it stops first. Its connections open at the first read, once the file is there.
     ReadLanes<SqliteConnection, BoardRead> boardReads_;
 };
