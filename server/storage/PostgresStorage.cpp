@@ -309,8 +309,12 @@ void PostgresStorage::ping() {
 PoolUse PostgresStorage::poolUse() { return pool_.use(); }
 
 void PostgresStorage::takeAsync(const RateBudget& first, const std::optional<RateBudget>& then, Completion<int> done) {
-    constexpr unsigned kSweepEvery = 4096;
-    if (++takes_ % kSweepEvery == 0) sweepFullBuckets();
+    // A sweep scans the whole table, which holds a bucket for every account that logged in: once
+    // a minute is plenty for buckets that have been full for a day.
+    constexpr auto kSweepEvery = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::minutes(1));
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto due = nextSweep_.load(std::memory_order_relaxed);
+    if (now >= due && nextSweep_.compare_exchange_strong(due, now + kSweepEvery.count())) sweepFullBuckets();
     const RateBudget none{"", 0, 0};
     const RateBudget& second = then ? *then : none;
     // One statement: one round trip, streamed with the loop's reads.

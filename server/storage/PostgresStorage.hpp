@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <string>
@@ -84,7 +85,8 @@ private:
     PlayerLogins<PostgresConnection> logins_{writes_, resolvePlayer, logInPlayer};
     // Last, so that it stops first: what it answers may queue writes.
     PostgresReadLanes sessionReads_;
-    std::atomic<unsigned> takes_{0};
+    // When the next sweep is due, in ticks of the steady clock.
+    std::atomic<std::chrono::steady_clock::rep> nextSweep_{0};
     std::mutex sweepMutex_;
     std::future<void> sweep_;  // waited for before the pool closes
 };
