@@ -16,7 +16,9 @@ namespace server {
 // Writes of concurrent requests committed together: each lane has one connection and one
 // thread that takes every write waiting at that moment, runs each inside a savepoint of one
 // transaction and commits once, so that one flush makes them all durable. A write is reported
-// done only after the commit of its batch; when the commit fails, every write of the batch fails.
+// done only once the commit of its batch is durable; when the commit fails, every write of the
+// batch fails. Where the connection's commits return before they are flushed, `durable` reports
+// a batch once a flush has made it so, and the lane goes on with its next batch meanwhile.
 // Nobody waits for it but callers of run(): submit() returns at once and the lane reports.
 // A write that throws or asks to be undone is rolled back to its savepoint alone; statements a
 // write leaves to go with the commit (where the connection can do that) fail the whole batch.
@@ -32,7 +34,12 @@ public:
     // Returns true to keep its changes, false to undo them; may throw.
     using Write = std::function<bool(Connection&)>;
 
-    GroupCommit(Factory factory, std::size_t lanes, const char* begin) : factory_(std::move(factory)), begin_(begin) {
+    // Calls its argument (the batch's completions) once a commit is durable, with why it could
+    // not be made so; it must not throw. Unset, a commit is durable once it returns.
+    using Durable = std::function<void(std::function<void(std::exception_ptr)> committed)>;
+
+    GroupCommit(Factory factory, std::size_t lanes, const char* begin, Durable durable = {})
+        : factory_(std::move(factory)), begin_(begin), durable_(std::move(durable)) {
         for (std::size_t i = 0; i < (lanes ? lanes : 1); ++i) lanes_.push_back(std::make_unique<Lane>());
         for (auto& lane : lanes_) lane->thread = std::thread([this, l = lane.get()] { serve(*l); });
     }
@@ -110,7 +117,6 @@ private:
 
     void commit(Lane& lane, std::vector<Pending>& batch) {
         std::vector<std::exception_ptr> failures(batch.size());
-        std::exception_ptr batchFailure;
         try {
             // A connection the database ended since the last batch is replaced before it fails one.
             if (!lane.connection || !lane.connection->usable()) lane.connection = factory_();
@@ -130,15 +136,22 @@ private:
             }
             connection.execute("COMMIT");
         } catch (...) {
-            batchFailure = std::current_exception();
+            const auto batchFailure = std::current_exception();
             // A connection left in a transaction or broken is not used again.
             lane.connection.reset();
+            for (auto& write : batch) write.done(batchFailure);
+            return;
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(batchFailure ? batchFailure : failures[i]);
+        auto committed = [batch = std::move(batch), failures = std::move(failures)](std::exception_ptr unflushed) {
+            for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(unflushed ? unflushed : failures[i]);
+        };
+        if (durable_) return durable_(std::move(committed));
+        committed(nullptr);
     }
 
     Factory factory_;
     const char* begin_;
+    Durable durable_;
     std::vector<std::unique_ptr<Lane>> lanes_;
 };
 

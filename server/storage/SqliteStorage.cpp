@@ -93,10 +93,15 @@ PlayerSummary summaryOf(const SqliteConnection::Statement& row) {
 SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections)
     : file_(std::move(file)),
       pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections),
-      // One lane: SQLite lets one writer at a time into the file anyway.
+      flushes_(file_),
+      // One lane: SQLite lets one writer at a time into the file anyway. Its commits do not wait
+      // for the disk: the flusher reports them once they are on it, while the next batch runs.
+      // (Readers may see a batch that short while before its writers hear of it; nobody hears
+      // of a write before it is on the disk.)
       writes_(
           [this] {
               auto connection = std::make_unique<SqliteConnection>(file_);
+              connection->execute("PRAGMA synchronous = NORMAL");
               // The checkpointer exists by then: the first write comes after the constructor.
               connection->afterEachCommit([this, writer = connection.get()](int logged) {
                   checkpoints_->writerCommitted(*writer, logged);
@@ -105,7 +110,8 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
               connection->execute(kWriterUndoInMemory);
               return connection;
           },
-          1, "BEGIN IMMEDIATE"),
+          1, "BEGIN IMMEDIATE",
+          [this](std::function<void(std::exception_ptr)> committed) { flushes_.afterFlush(std::move(committed)); }),
       boardReads_([this](std::unique_ptr<SqliteConnection>& connection,
                          std::vector<BoardRead>& batch) { answerBoardReads(connection, batch); },
                   // A read of the file takes microseconds: one lane out takes them all as they come.

@@ -7,6 +7,7 @@
 #include "server/storage/PlayerLogins.hpp"
 #include "server/storage/ReadLanes.hpp"
 #include "server/storage/SqliteCheckpointer.hpp"
+#include "server/storage/SqliteLogFlusher.hpp"
 #include "server/storage/SqliteConnection.hpp"
 #include "server/storage/Storage.hpp"
 
@@ -77,6 +78,8 @@ private:
     // Made once the file exists with its owner-only mode: its connection would create it. Before
     // the writer, which tells it of every commit until the writer has stopped.
     std::optional<SqliteCheckpointer> checkpoints_;
+    // Before the writer, which hands it every commit until the writer has stopped.
+    SqliteLogFlusher flushes_;
     GroupCommit<SqliteConnection> writes_;
     PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, logInPlayer};
     // Last, so that it stops first. Its connections open at the first read, once the file is there.

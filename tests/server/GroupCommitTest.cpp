@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <latch>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -187,6 +189,57 @@ TEST(GroupCommit, SubmitReturnsAtOnceAndReportsOnlyAfterTheCommit) {
             EXPECT_EQ(commits, 1) << "reported once its batch was committed";
         }
     }
+}
+
+// Where commits return before they are flushed: the flush decides what the writes hear, and
+// the lane commits its next batch while an earlier one waits for its flush.
+TEST(GroupCommit, ABatchIsReportedOnlyOnceItsCommitIsDurable) {
+    ScriptLog log;
+    std::mutex mutex;
+    std::vector<std::function<void(std::exception_ptr)>> unflushed;
+    Group group(factoryFor(log), 1, "BEGIN", [&](std::function<void(std::exception_ptr)> committed) {
+        std::lock_guard lock(mutex);
+        unflushed.push_back(std::move(committed));
+    });
+    const auto submit = [&](bool keep, std::promise<std::exception_ptr>& reported) {
+        group.submit(
+            0, [keep](FakeConnection&) -> bool { return keep ? true : throw std::runtime_error("refused"); },
+            [&reported](std::exception_ptr failure) { reported.set_value(failure); });
+    };
+    const auto waitingForFlush = [&](std::size_t batches) {
+        for (int tries = 0; tries < 1000; ++tries) {
+            {
+                std::lock_guard lock(mutex);
+                if (unflushed.size() == batches) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    std::promise<std::exception_ptr> kept, refused, second;
+    submit(true, kept);
+    ASSERT_TRUE(waitingForFlush(1));
+    submit(true, second);
+    ASSERT_TRUE(waitingForFlush(2)) << "the next batch was committed while the first waited";
+    EXPECT_EQ(log.count("COMMIT"), 2);
+    auto keptReport = kept.get_future();
+    EXPECT_EQ(keptReport.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout)
+        << "committed, but not yet on the disk";
+
+    unflushed[0](nullptr);
+    EXPECT_FALSE(keptReport.get());
+    unflushed[1](std::make_exception_ptr(server::StorageError("the disk failed")));
+    const auto secondFailure = second.get_future().get();
+    ASSERT_TRUE(secondFailure) << "a failed flush fails the writes of its batch";
+    EXPECT_THROW(std::rethrow_exception(secondFailure), server::StorageError);
+
+    // A write that threw keeps its own failure once its batch is flushed.
+    submit(false, refused);
+    ASSERT_TRUE(waitingForFlush(3));
+    unflushed[2](nullptr);
+    const auto refusal = refused.get_future().get();
+    ASSERT_TRUE(refusal);
+    EXPECT_THROW(std::rethrow_exception(refusal), std::runtime_error);
 }
 
 TEST(GroupCommit, SubmitForHandsTheWritesResultToItsCompletion) {
