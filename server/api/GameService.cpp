@@ -69,13 +69,13 @@ void GameService::checkReady() { storage_.ping(); }
 void GameService::loginAsync(const LoginRequest& request, IdDigests digests, AccountBudget accountBudget,
                              Completion<LoginReply> done) {
     InputRules::checkCustomId(request.customId);
-    const std::string keyed = digests.keyed;
-    both<bool, std::optional<PlayerId>>(
+    const IdDigests lookedUp = digests;
+    both<bool, PlayerLookup>(
         std::move(accountBudget),
-        [this, &keyed](Completion<std::optional<PlayerId>> found) { storage_.lookUpAsync(keyed, std::move(found)); },
-        andThen<LoginReply, std::pair<bool, std::optional<PlayerId>>>(
+        [this, &lookedUp](Completion<PlayerLookup> found) { storage_.lookUpAsync(lookedUp, std::move(found)); },
+        andThen<LoginReply, std::pair<bool, PlayerLookup>>(
             std::move(done), [this, digests = std::move(digests), create = request.createAccount,
-                              wantProfile = request.wantProfile](std::pair<bool, std::optional<PlayerId>> answers,
+                              wantProfile = request.wantProfile](std::pair<bool, PlayerLookup> answers,
                                                                  const Completion<LoginReply>& done) mutable {
                 // Spreading the guesses of one account's id over many addresses is slowed down here.
                 if (!answers.first)
@@ -85,12 +85,12 @@ void GameService::loginAsync(const LoginRequest& request, IdDigests digests, Acc
             }));
 }
 
-void GameService::logIn(std::optional<PlayerId> known, IdDigests digests, bool create, bool wantProfile,
+void GameService::logIn(PlayerLookup found, IdDigests digests, bool create, bool wantProfile,
                         const Completion<LoginReply>& done) {
     auto [token, key] = SessionToken::issue();
     const std::int64_t now = unixNow();
     NewSession session{std::move(key), now + kSessionSeconds, now, rules_.maxSessionsPerPlayer};
-    storage_.logInAsync(known, std::move(digests), create, std::move(session),
+    storage_.logInAsync(found, std::move(digests), create, std::move(session),
                         andThen<LoginReply, std::optional<PlayerLogin>>(
                             done, [this, token = std::move(token), wantProfile](std::optional<PlayerLogin> player,
                                                                                 const Completion<LoginReply>& done) {

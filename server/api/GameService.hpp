@@ -75,8 +75,8 @@ public:
     Leaderboard leaderboard(const std::string& token, const std::string& statistic, int start, int maxEntries);
 
 private:
-    // The second step of a login: its session, for the player found (`known`) or resolved now.
-    void logIn(std::optional<PlayerId> known, IdDigests digests, bool create, bool wantProfile,
+    // The second step of a login: its session, for the player the look-up found or resolved now.
+    void logIn(PlayerLookup found, IdDigests digests, bool create, bool wantProfile,
                const Completion<LoginReply>& done);
     void checkLeaderboardRead(const std::string& statistic, int start, int maxEntries) const;
     // The key a session is kept under; refused when there is no token or it cannot be one.

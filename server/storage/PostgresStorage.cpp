@@ -145,6 +145,7 @@ constexpr PostgresStatement kStatements[] = {
     {"create_player",
      "INSERT INTO players (id_hash, created_at) VALUES ($1, $2) ON CONFLICT (id_hash) DO NOTHING RETURNING id"},
     {"find_player", "SELECT id FROM players WHERE id_hash = $1"},
+    {"look_up_player", "SELECT id, id_hash = $1 FROM players WHERE id_hash IN ($1, $2)"},
     {"rekey_player", "UPDATE players SET id_hash = $2 WHERE id_hash = $1 RETURNING id"},
     {"find_player_by_name", "SELECT id FROM players WHERE display_name = $1"},
     {"player", "SELECT id, COALESCE(display_name, ''), created_at FROM players WHERE id = $1"},
@@ -245,23 +246,36 @@ std::optional<PlayerId> playerFound(const PostgresConnection::Result& found) {
     return found.integer(0, 0);
 }
 
-// Finding, moving or making a player in one round trip: once a statement has found it, the ones
-// after it change nothing.
+// Finding, moving (when there is a plain digest to move from) or making a player in one round
+// trip: once a statement has found it, the ones after it change nothing.
 std::vector<PostgresConnection::Call> resolveCalls(const IdDigests& id, bool create) {
-    std::vector<PostgresConnection::Call> calls = {{"rekey_player", {id.legacy, id.keyed}}};
+    std::vector<PostgresConnection::Call> calls;
+    if (!id.legacy.empty()) calls.push_back({"rekey_player", {id.legacy, id.keyed}});
     if (create) calls.push_back({"create_player", {id.keyed, std::to_string(unixNow())}});
     calls.push_back({"find_player", {id.keyed}});
     return calls;
 }
 
-// Who the results of resolveCalls (the first of `results`) found.
-std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Result> results, bool create) {
-    if (results[0].rows() == 1) return PlayerLogin{results[0].integer(0, 0), false};
-    if (create && results[1].rows() == 1) return PlayerLogin{results[1].integer(0, 0), true};
+// Who the results of resolveCalls (the first of `results`) for these digests found.
+std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Result> results, const IdDigests& id,
+                                          bool create) {
+    std::size_t next = 0;
+    if (!id.legacy.empty() && results[next++].rows() == 1) return PlayerLogin{results[0].integer(0, 0), false};
+    if (create && results[next++].rows() == 1) return PlayerLogin{results[next - 1].integer(0, 0), true};
     // Made by another write just before this one.
-    const auto& found = results[create ? 2 : 1];
+    const auto& found = results[next];
     if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};
     return std::nullopt;
+}
+
+// What a look-up by both digests found.
+PlayerLookup lookedUp(const PostgresConnection::Result& rows) {
+    PlayerLookup found;
+    for (int row = 0; row < rows.rows(); ++row) {
+        if (rows.text(row, 1) == "t") found.known = rows.integer(row, 0);
+        else found.underLegacy = true;
+    }
+    return found;
 }
 
 // A login's statements: the player's (resolved unless found) and its new session's. The trim
@@ -341,14 +355,14 @@ void PostgresStorage::sweepFullBuckets() {
     });
 }
 
-void PostgresStorage::lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) {
+void PostgresStorage::lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) {
     // Streamed like a session's reads.
-    readAsync<std::optional<PlayerId>>("find_player", {keyedDigest}, std::move(done), playerFound);
+    readAsync<PlayerLookup>("look_up_player", {id.keyed, id.legacy}, std::move(done), lookedUp);
 }
 
 std::optional<PlayerLogin> PostgresStorage::resolvePlayer(PostgresConnection& connection, const IdDigests& id,
                                                           bool create) {
-    return resolvedPlayer(connection.runAll(resolveCalls(id, create)), create);
+    return resolvedPlayer(connection.runAll(resolveCalls(id, create)), id, create);
 }
 
 void PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<PlayerLogin>& login, const IdDigests& id,
@@ -356,33 +370,35 @@ void PostgresStorage::logInPlayer(PostgresConnection& connection, std::optional<
     // Nothing here hangs on an answer, so the statements go with the batch's commit: the logins
     // of a batch share one round trip.
     const bool found = login.has_value();
-    // login lives with the write, which the lane keeps until the batch is done.
+    // login and id live with the write, which the lane keeps until the batch is done.
     connection.runSoon(loginCalls(found, id, create, session),
-                       [&login, found, create](std::vector<PostgresConnection::Result> results) {
-                           if (!found) login = resolvedPlayer(results, create);
+                       [&login, &id, found, create](std::vector<PostgresConnection::Result> results) {
+                           if (!found) login = resolvedPlayer(results, id, create);
                        });
 }
 
 std::optional<PlayerLogin> PostgresStorage::findPlayer(const IdDigests& id, bool create) {
     // On the pool: a caller that may wait must not wait for an event loop's read.
-    const auto known = playerFound(pool_.acquire()->run("find_player", {id.keyed}));
-    return logins_.find(known, id, create);
+    const auto found = lookedUp(pool_.acquire()->run("look_up_player", {id.keyed, id.legacy}));
+    return logins_.find(found, id, create);
 }
 
-void PostgresStorage::logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
+void PostgresStorage::logInAsync(PlayerLookup found, IdDigests id, bool create, NewSession session,
                                  Completion<std::optional<PlayerLogin>> done) {
     // On an event loop of this storage, committed by the loop itself.
     if (tLoop.storage == this && tLoop.writes->ready()) {
         const std::size_t key = std::hash<std::string>{}(id.keyed);
+        auto resolving = PlayerLogins<PostgresConnection>::toResolve(found, std::move(id));
+        auto calls = loginCalls(found.known.has_value(), resolving, create, session);
         return tLoop.writes->submit(
-            key, loginCalls(known.has_value(), id, create, session),
-            [known, create, done = std::move(done)](std::exception_ptr failure,
-                                                    std::span<const PostgresConnection::Result> results) {
+            key, std::move(calls),
+            [known = found.known, resolving = std::move(resolving), create, done = std::move(done)](
+                std::exception_ptr failure, std::span<const PostgresConnection::Result> results) {
                 if (failure) return fail<std::optional<PlayerLogin>>(done, failure);
-                done(nullptr, known ? PlayerLogin{*known, false} : resolvedPlayer(results, create));
+                done(nullptr, known ? PlayerLogin{*known, false} : resolvedPlayer(results, resolving, create));
             });
     }
-    logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
+    logins_.logIn(found, std::move(id), create, std::move(session), std::move(done));
 }
 
 std::optional<PlayerId> PostgresStorage::findPlayerByName(const std::string& displayName) {

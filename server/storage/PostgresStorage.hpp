@@ -52,8 +52,8 @@ public:
     void setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) override;
     std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    void lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) override;
-    void logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
+    void lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) override;
+    void logInAsync(PlayerLookup found, IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
     void sessionPlayerAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<PlayerId>> done) override;
     void sessionUserDataAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<UserData>> done) override;

@@ -141,15 +141,22 @@ void SqliteStorage::ping() {
 
 PoolUse SqliteStorage::poolUse() { return pool_.use(); }
 
-std::optional<PlayerId> SqliteStorage::lookUp(const std::string& idHash) {
+PlayerLookup SqliteStorage::lookUp(const IdDigests& id) {
     auto connection = pool_.acquire();
-    return playerUnder(*connection, idHash);
+    auto select = connection->statement("SELECT id, id_hash = ?1 FROM players WHERE id_hash IN (?1, ?2)");
+    select.bind(1, id.keyed).bind(2, id.legacy);
+    PlayerLookup found;
+    while (select.step()) {
+        if (select.integer(1)) found.known = select.integer(0);
+        else found.underLegacy = true;
+    }
+    return found;
 }
 
 std::optional<PlayerLogin> SqliteStorage::resolvePlayer(SqliteConnection& connection, const IdDigests& id, bool create) {
     // No RETURNING: SQLite gathers a RETURNING statement's rows in a temporary table of their
     // own, which made a sign-up's two statements take half as long again.
-    if (const auto moved = playerUnder(connection, id.legacy)) {
+    if (const auto moved = id.legacy.empty() ? std::nullopt : playerUnder(connection, id.legacy)) {
         connection.statement("UPDATE players SET id_hash = ?2 WHERE id = ?1").bind(1, *moved).bind(2, id.keyed).run();
         return PlayerLogin{*moved, false};
     }
@@ -165,16 +172,16 @@ std::optional<PlayerLogin> SqliteStorage::resolvePlayer(SqliteConnection& connec
 }
 
 std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
-    return logins_.find(lookUp(id.keyed), id, create);
+    return logins_.find(lookUp(id), id, create);
 }
 
-void SqliteStorage::lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) {
-    finish<std::optional<PlayerId>>(done, [&] { return lookUp(keyedDigest); });
+void SqliteStorage::lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) {
+    finish<PlayerLookup>(done, [&] { return lookUp(id); });
 }
 
-void SqliteStorage::logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
+void SqliteStorage::logInAsync(PlayerLookup found, IdDigests id, bool create, NewSession session,
                                Completion<std::optional<PlayerLogin>> done) {
-    logins_.logIn(known, std::move(id), create, std::move(session), std::move(done));
+    logins_.logIn(found, std::move(id), create, std::move(session), std::move(done));
 }
 
 std::optional<PlayerId> SqliteStorage::findPlayerByName(const std::string& displayName) {

@@ -40,8 +40,8 @@ public:
     void setStatisticAsync(PlayerId player, std::string name, std::int32_t value, Completion<void> done) override;
     std::map<std::string, std::int32_t> statistics(PlayerId player) override;
     std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) override;
-    void lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) override;
-    void logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
+    void lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) override;
+    void logInAsync(PlayerLookup found, IdDigests id, bool create, NewSession session,
                     Completion<std::optional<PlayerLogin>> done) override;
     void sessionPlayerAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<PlayerId>> done) override;
     void sessionUserDataAsync(std::string tokenHash, std::int64_t now, Completion<std::optional<UserData>> done) override;
@@ -56,7 +56,7 @@ private:
                             bool create, const NewSession& session);
     // A player made in this write has no sessions yet: nothing older to end.
     static void addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session);
-    std::optional<PlayerId> lookUp(const std::string& idHash);
+    PlayerLookup lookUp(const IdDigests& id);
     static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
     static UserData userDataOf(SqliteConnection& connection, PlayerId player);
     static std::vector<RankedScore> rankedRows(SqliteConnection& connection, const std::string& name, int start, int count);

@@ -26,6 +26,14 @@ struct IdDigests {
     std::string legacy;
 };
 
+// What a login's look-up found: the player under the keyed digest, if any, and whether a player
+// is still kept under the plain one, for the login's write to move. Plain digests are no longer
+// written, so a write after a look-up that found none there need not look again.
+struct PlayerLookup {
+    std::optional<PlayerId> known;
+    bool underLegacy = false;
+};
+
 struct PlayerSummary {
     PlayerId id = 0;
     std::string displayName;
@@ -136,17 +144,17 @@ public:
     // Highest value first, ties by who reached the value first; rows [start, start + count).
     virtual std::vector<RankedScore> leaderboard(const std::string& name, int start, int count) = 0;
     // A login comes in two steps, so that a caller can look the player up while it checks
-    // something else: the player stored under the keyed digest, if any (a read), then findPlayer()
-    // and a new session for the player found, in one write; `known` is what the look-up found.
-    virtual void lookUpAsync(const std::string& keyedDigest, Completion<std::optional<PlayerId>> done) = 0;
-    virtual void logInAsync(std::optional<PlayerId> known, IdDigests id, bool create, NewSession session,
+    // something else: the player stored under either digest (a read), then findPlayer() and a new
+    // session for the player found, in one write; `found` is what the look-up found.
+    virtual void lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) = 0;
+    virtual void logInAsync(PlayerLookup found, IdDigests id, bool create, NewSession session,
                             Completion<std::optional<PlayerLogin>> done) = 0;
     // Both steps, waiting for them.
     std::optional<PlayerLogin> logIn(const IdDigests& id, bool create, const NewSession& session) {
-        const auto known = awaitCompletion<std::optional<PlayerId>>(
-            [&](Completion<std::optional<PlayerId>> done) { lookUpAsync(id.keyed, std::move(done)); });
+        const auto found =
+            awaitCompletion<PlayerLookup>([&](Completion<PlayerLookup> done) { lookUpAsync(id, std::move(done)); });
         return awaitCompletion<std::optional<PlayerLogin>>([&](Completion<std::optional<PlayerLogin>> done) {
-            logInAsync(known, id, create, session, std::move(done));
+            logInAsync(found, id, create, session, std::move(done));
         });
     }
     // The reads of a session come twice as well: where the database is a round trip away the

@@ -27,10 +27,10 @@ protected:
                                                                const std::string& token) {
         auto promise = std::make_shared<std::promise<std::optional<server::PlayerLogin>>>();
         auto answer = promise->get_future();
-        storage_->lookUpAsync(id.keyed, [this, id, create, token, promise](std::exception_ptr failure,
-                                                                         std::optional<server::PlayerId> known) {
+        storage_->lookUpAsync(id, [this, id, create, token, promise](std::exception_ptr failure,
+                                                                    server::PlayerLookup found) {
             if (failure) return promise->set_exception(failure);
-            storage_->logInAsync(known, id, create, session(token),
+            storage_->logInAsync(found, id, create, session(token),
                                  [promise](std::exception_ptr failure, std::optional<server::PlayerLogin> login) {
                                      if (failure) promise->set_exception(failure);
                                      else promise->set_value(login);
@@ -116,6 +116,41 @@ TEST_P(StorageLogin, TwoSignUpsOfOneNewIdAtOnceMakeOnePlayerForBoth) {
     EXPECT_EQ(created, 1);
     EXPECT_EQ(players.size(), 1u);
     EXPECT_NE(*players.begin(), made->id);
+}
+
+// What the write after it trusts: a plain digest that holds nobody is not looked at again.
+TEST_P(StorageLogin, ALookUpSaysWhoIsUnderTheKeyedDigestAndWhetherAnyoneIsUnderThePlainOne) {
+    const auto keyed = storage_->logIn({"keyed-key", "keyed-legacy"}, true, session("keyed-first"));
+    const auto plain = storage_->logIn({"plain-legacy", "unused"}, true, session("plain-first"));
+    ASSERT_TRUE(keyed && plain);
+    struct Case {
+        server::IdDigests id;
+        std::optional<server::PlayerId> known;
+        bool underLegacy;
+    };
+    const Case cases[] = {
+        {{"keyed-key", "keyed-legacy"}, keyed->id, false},
+        {{"plain-key", "plain-legacy"}, std::nullopt, true},
+        {{"keyed-key", "plain-legacy"}, keyed->id, true},
+        {{"nobody-key", "nobody-legacy"}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.keyed + " / " + c.id.legacy);
+        std::promise<server::PlayerLookup> answer;
+        storage_->lookUpAsync(c.id, [&answer](std::exception_ptr failure, server::PlayerLookup found) {
+            if (failure) answer.set_exception(failure);
+            else answer.set_value(found);
+        });
+        const auto found = answer.get_future().get();
+        EXPECT_EQ(found.known, c.known);
+        EXPECT_EQ(found.underLegacy, c.underLegacy);
+    }
+    // The player under the plain digest is moved to the keyed one by the login that found it.
+    const auto moved = storage_->logIn({"plain-key", "plain-legacy"}, false, session("plain-second"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id, plain->id);
+    EXPECT_FALSE(storage_->logIn({"other-key", "plain-legacy"}, false, session("plain-third")))
+        << "nobody is left under the plain digest";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, StorageLogin, ::testing::Values(false, true), databaseName);
