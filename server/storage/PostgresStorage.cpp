@@ -260,8 +260,14 @@ std::vector<PostgresConnection::Call> resolveCalls(const IdDigests& id, bool cre
 std::optional<PlayerLogin> resolvedPlayer(std::span<const PostgresConnection::Result> results, const IdDigests& id,
                                           bool create) {
     std::size_t next = 0;
-    if (!id.legacy.empty() && results[next++].rows() == 1) return PlayerLogin{results[0].integer(0, 0), false};
-    if (create && results[next++].rows() == 1) return PlayerLogin{results[next - 1].integer(0, 0), true};
+    if (!id.legacy.empty()) {
+        const auto& moved = results[next++];
+        if (moved.rows() == 1) return PlayerLogin{moved.integer(0, 0), false};
+    }
+    if (create) {
+        const auto& made = results[next++];
+        if (made.rows() == 1) return PlayerLogin{made.integer(0, 0), true};
+    }
     // Made by another write just before this one.
     const auto& found = results[next];
     if (found.rows() == 1) return PlayerLogin{found.integer(0, 0), false};

@@ -97,12 +97,13 @@ std::optional<SqliteConnection::LogCopy> SqliteConnection::copyLog() {
     return copy;
 }
 
-void SqliteConnection::afterEachCommit(std::function<void(int logged)> committed) {
+void SqliteConnection::afterEachCommit(std::function<void(SqliteConnection&, int logged)> committed) {
     committed_ = std::move(committed);
     sqlite3_wal_hook(
         db_.get(),
-        [](void* connection, sqlite3*, const char*, int logged) {
-            static_cast<SqliteConnection*>(connection)->committed_(logged);
+        [](void* self, sqlite3*, const char*, int logged) {
+            auto& connection = *static_cast<SqliteConnection*>(self);
+            connection.committed_(connection, logged);
             return SQLITE_OK;
         },
         this);

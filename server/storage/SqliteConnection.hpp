@@ -94,9 +94,9 @@ public:
     // Copies the log back as far as no reader still needs it, waiting for nobody (a passive
     // checkpoint); nothing when another connection is copying at the moment.
     std::optional<LogCopy> copyLog();
-    // Calls committed(frames in the log) after each commit on this connection, in place of
-    // SQLite's own copying at a set log length; committed must not throw.
-    void afterEachCommit(std::function<void(int logged)> committed);
+    // Calls committed(this connection, frames in the log) after each commit on this connection,
+    // in place of SQLite's own copying at a set log length; committed must not throw.
+    void afterEachCommit(std::function<void(SqliteConnection&, int logged)> committed);
 
 private:
     // execute(), trying again for that long while the file is busy.
@@ -121,7 +121,7 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, FinalizeStatement>, TextHash, std::equal_to<>> statements_;
-    std::function<void(int logged)> committed_;
+    std::function<void(SqliteConnection&, int logged)> committed_;
 };
 
 }  // namespace server

@@ -62,6 +62,11 @@ constexpr const char* kWriterCache = "PRAGMA cache_size = -8192";
 // call per page and write. In memory they are dropped at each release.
 constexpr const char* kWriterUndoInMemory = "PRAGMA temp_store = MEMORY";
 
+// The writer's commits do not wait for the disk: the flusher reports them once they are on it,
+// while the next batch runs. (Readers may see a batch that short while before its writers hear
+// of it; nobody hears of a write before it is on the disk.)
+constexpr const char* kWriterCommitsUnflushed = "PRAGMA synchronous = NORMAL";
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -94,17 +99,14 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
     : file_(std::move(file)),
       pool_([this] { return std::make_unique<SqliteConnection>(file_); }, connections),
       flushes_(file_),
-      // One lane: SQLite lets one writer at a time into the file anyway. Its commits do not wait
-      // for the disk: the flusher reports them once they are on it, while the next batch runs.
-      // (Readers may see a batch that short while before its writers hear of it; nobody hears
-      // of a write before it is on the disk.)
+      // One lane: SQLite lets one writer at a time into the file anyway.
       writes_(
           [this] {
               auto connection = std::make_unique<SqliteConnection>(file_);
-              connection->execute("PRAGMA synchronous = NORMAL");
+              connection->execute(kWriterCommitsUnflushed);
               // The checkpointer exists by then: the first write comes after the constructor.
-              connection->afterEachCommit([this, writer = connection.get()](int logged) {
-                  checkpoints_->writerCommitted(*writer, logged);
+              connection->afterEachCommit([this](SqliteConnection& writer, int logged) {
+                  checkpoints_->writerCommitted(writer, logged);
               });
               connection->execute(kWriterCache);
               connection->execute(kWriterUndoInMemory);

@@ -63,12 +63,12 @@ TEST(SqliteCheckpointer, TheLogStartsAgainWhileTheWriterNeverPauses) {
         server::SqliteCheckpointer checkpoints(file, std::chrono::milliseconds(5),
                                                {.restart = 200, .writerShare = 100, .writerAll = 1'000'000});
         int logged = 0, longest = 0, restarts = 0, written = 0;
-        writer.afterEachCommit([&](int now) {
+        writer.afterEachCommit([&](server::SqliteConnection& committed, int now) {
             if (now < logged) ++restarts;
             written += now < logged ? now : now - logged;
             logged = now;
             longest = std::max(longest, now);
-            checkpoints.writerCommitted(writer, now);
+            checkpoints.writerCommitted(committed, now);
         });
         // Random keys land all over the table: every commit logs a few dozen pages.
         while (written < 10'000) {
