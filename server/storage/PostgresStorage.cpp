@@ -79,11 +79,18 @@ struct LoopStreams {
     // loop does not end before it.
     Completion<PostgresConnection::Result> answeredOnLoop(Completion<PostgresConnection::Result> done) const {
         ++*inLanes;
-        return [inLanes = inLanes,
-                home = boost::asio::prefer(loop->get_executor(), boost::asio::execution::outstanding_work.tracked),
-                done = std::move(done)](std::exception_ptr failure, PostgresConnection::Result result) mutable {
+        return [inLanes = inLanes, done = answeredHere<PostgresConnection::Result>(std::move(done))](std::exception_ptr failure,
+                                                                        PostgresConnection::Result result) {
             --*inLanes;
-            boost::asio::post(home, [done = std::move(done), failure, result = std::move(result)]() mutable {
+            done(failure, std::move(result));
+        };
+    }
+    // done, called back on the loop from whatever thread answers; the loop does not end before.
+    template <class T>
+    Completion<T> answeredHere(Completion<T> done) const {
+        return [home = boost::asio::prefer(loop->get_executor(), boost::asio::execution::outstanding_work.tracked),
+                done = std::move(done)](std::exception_ptr failure, T result) {
+            boost::asio::post(home, [done, failure, result = std::move(result)]() mutable {
                 done(failure, std::move(result));
             });
         };
@@ -136,6 +143,40 @@ CREATE TABLE IF NOT EXISTS rate_limits (
   tokens DOUBLE PRECISION NOT NULL,
   updated DOUBLE PRECISION NOT NULL
 );
+-- Takes up to `wanted` tokens from a bucket, full when new, and says how many it took. The row
+-- is locked before the clock is read, so a taker that waited for it never refills from the past.
+-- The database's clock is the one clock that all server processes share.
+CREATE OR REPLACE FUNCTION take_rate_tokens(wanted_bucket TEXT, burst FLOAT8, per_second FLOAT8, wanted INTEGER)
+RETURNS INTEGER LANGUAGE plpgsql AS $$
+DECLARE
+  held FLOAT8;
+  since FLOAT8;
+  moment FLOAT8;
+  available FLOAT8;
+  taken INTEGER;
+BEGIN
+  LOOP
+    SELECT tokens, updated INTO held, since FROM rate_limits WHERE bucket = wanted_bucket FOR UPDATE;
+    IF FOUND THEN
+      moment := extract(epoch from clock_timestamp());
+      available := LEAST(burst, held + GREATEST(moment - since, 0) * per_second);
+      taken := LEAST(wanted, floor(available));
+      IF taken > 0 THEN
+        UPDATE rate_limits SET tokens = available - taken, updated = moment WHERE bucket = wanted_bucket;
+      END IF;
+      RETURN taken;
+    END IF;
+    taken := LEAST(wanted, floor(burst));
+    INSERT INTO rate_limits (bucket, tokens, updated)
+    VALUES (wanted_bucket, burst - taken, extract(epoch from clock_timestamp()))
+    ON CONFLICT (bucket) DO NOTHING;
+    -- Made by another taker meanwhile: take from the row it made.
+    IF FOUND THEN
+      RETURN taken;
+    END IF;
+  END LOOP;
+END
+$$;
 COMMIT;
 )sql";
 
@@ -156,27 +197,16 @@ constexpr PostgresStatement kStatements[] = {
      " ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value"},
     {"statistics", "SELECT name, value FROM statistics WHERE player_id = $1"},
     {"end_session", "DELETE FROM sessions WHERE token_hash = $1"},
-    // A token from bucket $1 and then, only when it had one, from bucket $4 unless that is '';
-    // how many it took. One statement, so that concurrent takers from any process never both
-    // spend the last token. The database's clock is the one clock all processes share.
+    // A token from bucket $1 for each of the $4 takes of a group while it has one, and for each
+    // that got one, a token from its own bucket when it has one (the takes of $5, in their
+    // order); how many each took, a row each. One statement, so that concurrent takers from any
+    // process never both spend the last token.
     {"take_tokens",
-     "WITH first AS ("
-     "  INSERT INTO rate_limits AS r (bucket, tokens, updated)"
-     "  VALUES ($1, $2::float8 - 1, extract(epoch from clock_timestamp()))"
-     "  ON CONFLICT (bucket) DO UPDATE SET"
-     "   tokens = LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) - 1,"
-     "   updated = extract(epoch from clock_timestamp())"
-     "  WHERE LEAST($2::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $3::float8) >= 1"
-     "  RETURNING 1),"
-     " second AS ("
-     "  INSERT INTO rate_limits AS r (bucket, tokens, updated)"
-     "  SELECT $4, $5::float8 - 1, extract(epoch from clock_timestamp()) WHERE $4 <> '' AND EXISTS (SELECT FROM first)"
-     "  ON CONFLICT (bucket) DO UPDATE SET"
-     "   tokens = LEAST($5::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $6::float8) - 1,"
-     "   updated = extract(epoch from clock_timestamp())"
-     "  WHERE LEAST($5::float8, r.tokens + (extract(epoch from clock_timestamp()) - r.updated) * $6::float8) >= 1"
-     "  RETURNING 1)"
-     " SELECT (SELECT count(*) FROM first) + (SELECT count(*) FROM second)"},
+     "WITH first AS MATERIALIZED (SELECT take_rate_tokens($1, $2::float8, $3::float8, $4::integer) AS taken)"
+     " SELECT CASE WHEN t.i > f.taken THEN 0"
+     "  WHEN t.take->>'bucket' IS NULL THEN 1"
+     "  ELSE 1 + take_rate_tokens(t.take->>'bucket', (t.take->>'burst')::float8, (t.take->>'perSecond')::float8, 1) END"
+     " FROM first f, json_array_elements($5::json) WITH ORDINALITY AS t(take, i) ORDER BY t.i"},
     {"forget_full_buckets", "DELETE FROM rate_limits WHERE updated < extract(epoch from clock_timestamp()) - $1::float8"},
     {"display_name", "SELECT COALESCE(display_name, '') FROM players WHERE id = $1"},
     {"set_display_name", "UPDATE players SET display_name = $2 WHERE id = $1"},
@@ -335,15 +365,29 @@ void PostgresStorage::takeAsync(const RateBudget& first, const std::optional<Rat
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     auto due = nextSweep_.load(std::memory_order_relaxed);
     if (now >= due && nextSweep_.compare_exchange_strong(due, now + kSweepEvery.count())) sweepFullBuckets();
-    const RateBudget none{"", 0, 0};
-    const RateBudget& second = then ? *then : none;
+    // A group may be answered on another loop: the answer comes back to this one.
+    if (tLoop.storage == this) done = tLoop.answeredHere<int>(std::move(done));
+    takes_.take(first, then, std::move(done));
+}
+
+void PostgresStorage::sendTakes(const RateBudget& first, const std::vector<CoalescedTakes::Then>& thens,
+                                Completion<std::vector<int>> done) {
+    auto seconds = nlohmann::json::array();
+    for (const auto& then : thens)
+        seconds.push_back(then ? nlohmann::json{{"bucket", then->bucket}, {"burst", then->burst}, {"perSecond", then->perSecond}}
+                               : nlohmann::json());
     // One statement: one round trip, streamed with the loop's reads.
-    readAsync<int>("take_tokens",
-                   {first.bucket, std::to_string(first.burst), std::to_string(first.perSecond), second.bucket,
-                    std::to_string(second.burst), std::to_string(second.perSecond)},
-                   std::move(done),
-                   [](const PostgresConnection::Result& result) { return static_cast<int>(result.integer(0, 0)); },
-                   first.bucket);
+    readAsync<std::vector<int>>(
+        "take_tokens",
+        {first.bucket, std::to_string(first.burst), std::to_string(first.perSecond), std::to_string(thens.size()),
+         seconds.dump()},
+        std::move(done),
+        [](const PostgresConnection::Result& result) {
+            std::vector<int> taken;
+            for (int row = 0; row < result.rows(); ++row) taken.push_back(static_cast<int>(result.integer(row, 0)));
+            return taken;
+        },
+        first.bucket);
 }
 
 void PostgresStorage::sweepFullBuckets() {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/storage/CoalescedTakes.hpp"
 #include "server/storage/ConnectionPool.hpp"
 #include "server/storage/GroupCommit.hpp"
 #include "server/storage/PlayerLogins.hpp"
@@ -72,6 +73,9 @@ private:
     template <class T, class Parse>
     void readAsync(const char* statement, std::vector<std::string> parameters, Completion<T> done, Parse parse,
                    std::string firstLock = {});
+    // A group of takes of one first bucket, in one statement.
+    void sendTakes(const RateBudget& first, const std::vector<CoalescedTakes::Then>& thens,
+                   Completion<std::vector<int>> done);
     // Drops the rate buckets that have long been full, so the table stays small.
     void sweepFullBuckets();
     // A connection of the readers (the pool, the read lanes, the loops' read streams).
@@ -83,6 +87,8 @@ private:
     ConnectionPool<PostgresConnection> pool_;  // readers
     GroupCommit<PostgresConnection> writes_;
     PlayerLogins<PostgresConnection> logins_{writes_, resolvePlayer, logInPlayer};
+    CoalescedTakes takes_{[this](const RateBudget& first, const std::vector<CoalescedTakes::Then>& thens,
+                                 Completion<std::vector<int>> done) { sendTakes(first, thens, std::move(done)); }};
     // Last, so that it stops first: what it answers may queue writes.
     PostgresReadLanes sessionReads_;
     // When the next sweep is due, in ticks of the steady clock.

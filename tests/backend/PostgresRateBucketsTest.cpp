@@ -51,6 +51,40 @@ TEST(PostgresRateBuckets, TheSecondBucketGivesATokenOnlyWhenTheFirstHadOne) {
     }
 }
 
+TEST(PostgresRateBuckets, TakesAskedForAtOnceSpendEachTokenOnce) {
+    PostgresTestDatabase database;
+    server::PostgresStorage storage(database.url(), 2, 1);
+    // Five tokens at the address for twenty takes, asked for without waiting, so that most go
+    // together; the accounts hold one token each, and two pairs of takes share one.
+    constexpr int kTakes = 20;
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < kTakes; ++i) {
+        auto answer = std::make_shared<std::promise<int>>();
+        answers.push_back(answer->get_future());
+        const auto account = "account:" + std::to_string(i < 4 ? i / 2 : i);
+        storage.takeAsync({"address", 5, 0}, server::RateBudget{account, 1, 0},
+                          [answer](std::exception_ptr failure, int taken) { answer->set_value(failure ? -1 : taken); });
+    }
+    std::vector<int> heard(4);  // how many takes heard 0, 1, 2, or failed (last)
+    for (auto& answer : answers) {
+        const int taken = answer.get();
+        ++heard[taken < 0 ? 3 : taken];
+    }
+    EXPECT_EQ(heard[3], 0);
+    EXPECT_EQ(heard[0], kTakes - 5);
+    EXPECT_EQ(heard[1] + heard[2], 5);
+    // What they took is gone from the buckets.
+    const int left = server::awaitCompletion<int>(
+        [&](server::Completion<int> done) { storage.takeAsync({"address", 5, 0}, std::nullopt, std::move(done)); });
+    EXPECT_EQ(left, 0);
+    int accountsLeft = 0;
+    for (int i = 0; i < kTakes; ++i)
+        accountsLeft += server::awaitCompletion<int>([&](server::Completion<int> done) {
+            storage.takeAsync({"account:" + std::to_string(i), 1, 0}, std::nullopt, std::move(done));
+        });
+    EXPECT_EQ(accountsLeft, kTakes - heard[2]);
+}
+
 TEST(PostgresRateBuckets, TakesOfManyBucketsAtOnceNeverWaitForEachOtherInACircle) {
     PostgresTestDatabase database;
     server::PostgresStorage storage(database.url(), 8, 1);
