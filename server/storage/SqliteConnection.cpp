@@ -23,7 +23,7 @@ void SqliteConnection::FinalizeStatement::operator()(sqlite3_stmt* statement) co
     sqlite3_finalize(statement);
 }
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, const char* fileSystem) : file_(file) {
     // SQLite counts its memory under one lock that every connection of every thread takes for
     // each allocation; the server never asks for the counts. Refused, harmlessly, when SQLite
     // was started before.
@@ -31,7 +31,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(fi
     static_cast<void>(kNoMemoryCounts);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file_.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, fileSystem);
     db_.reset(db);  // a failed open still hands back a handle to close
     if (rc != SQLITE_OK) fail("cannot be opened");
     sqlite3_extended_result_codes(db, 1);

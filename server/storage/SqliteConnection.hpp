@@ -72,7 +72,8 @@ public:
         sqlite3_stmt* end_;
     };
 
-    explicit SqliteConnection(const std::filesystem::path& file);
+    // fileSystem: the name of the SQLite file system to open it through; the default when null.
+    explicit SqliteConnection(const std::filesystem::path& file, const char* fileSystem = nullptr);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "server/storage/SqliteLogBuffer.hpp"
 #include "server/storage/StorageError.hpp"
 
 namespace server {
@@ -102,7 +103,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
       // One lane: SQLite lets one writer at a time into the file anyway.
       writes_(
           [this] {
-              auto connection = std::make_unique<SqliteConnection>(file_);
+              auto connection = std::make_unique<SqliteConnection>(file_, bufferedLogFileSystem());
               connection->execute(kWriterCommitsUnflushed);
               // The checkpointer exists by then: the first write comes after the constructor.
               connection->afterEachCommit([this](SqliteConnection& writer, int logged) {
