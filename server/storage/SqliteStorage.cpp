@@ -115,8 +115,8 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
           },
           1, "BEGIN IMMEDIATE",
           [this](std::function<void(std::exception_ptr)> committed) { flushes_.afterFlush(std::move(committed)); }),
-      boardReads_([this](std::unique_ptr<SqliteConnection>& connection,
-                         std::vector<BoardRead>& batch) { answerBoardReads(connection, batch); },
+      laneReads_([this](std::unique_ptr<SqliteConnection>& connection,
+                        std::vector<LaneRead>& batch) { answerLaneReads(connection, batch); },
                   // A read of the file takes microseconds: one lane out takes them all as they come.
                   std::max<std::size_t>(connections / 4, 1), 1) {
     if (file_.has_parent_path()) {
@@ -144,9 +144,8 @@ void SqliteStorage::ping() {
 
 PoolUse SqliteStorage::poolUse() { return pool_.use(); }
 
-PlayerLookup SqliteStorage::lookUp(const IdDigests& id) {
-    auto connection = pool_.acquire();
-    auto select = connection->statement("SELECT id, id_hash = ?1 FROM players WHERE id_hash IN (?1, ?2)");
+PlayerLookup SqliteStorage::lookUp(SqliteConnection& connection, const IdDigests& id) {
+    auto select = connection.statement("SELECT id, id_hash = ?1 FROM players WHERE id_hash IN (?1, ?2)");
     select.bind(1, id.keyed).bind(2, id.legacy);
     PlayerLookup found;
     while (select.step()) {
@@ -175,11 +174,14 @@ std::optional<PlayerLogin> SqliteStorage::resolvePlayer(SqliteConnection& connec
 }
 
 std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool create) {
-    return logins_.find(lookUp(id), id, create);
+    const PlayerLookup found = lookUp(*pool_.acquire(), id);
+    return logins_.find(found, id, create);
 }
 
+// On a lane: a read of the file starts with none of its pages in memory once anything was
+// committed since that connection's last read, so the look-ups of many logins share theirs.
 void SqliteStorage::lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) {
-    finish<PlayerLookup>(done, [&] { return lookUp(id); });
+    readInLane<PlayerLookup>(std::move(done), [id](SqliteConnection& c) { return lookUp(c, id); });
 }
 
 void SqliteStorage::logInAsync(PlayerLookup found, IdDigests id, bool create, NewSession session,
@@ -379,7 +381,7 @@ void SqliteStorage::endSessionAsync(std::string tokenHash, Completion<void> done
         std::move(done));
 }
 
-void SqliteStorage::answerBoardReads(std::unique_ptr<SqliteConnection>& connection, std::vector<BoardRead>& batch) {
+void SqliteStorage::answerLaneReads(std::unique_ptr<SqliteConnection>& connection, std::vector<LaneRead>& batch) {
     std::size_t answered = 0;
     try {
         if (!connection) connection = std::make_unique<SqliteConnection>(file_);
@@ -406,7 +408,7 @@ void SqliteStorage::readInPlace(Completion<R> done, Read read) {
 
 template <class R, class Read>
 void SqliteStorage::readInLane(Completion<R> done, Read read) {
-    boardReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
+    laneReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
                                                                          std::exception_ptr failure) {
         if (failure) return fail<R>(done, failure);
         finish<R>(done, [&] { return read(*connection); });

@@ -56,14 +56,14 @@ private:
                             bool create, const NewSession& session);
     // A player made in this write has no sessions yet: nothing older to end.
     static void addSession(SqliteConnection& connection, const PlayerLogin& login, const NewSession& session);
-    PlayerLookup lookUp(const IdDigests& id);
+    static PlayerLookup lookUp(SqliteConnection& connection, const IdDigests& id);
     static std::optional<PlayerId> livePlayer(SqliteConnection& connection, const std::string& tokenHash, std::int64_t now);
     static UserData userDataOf(SqliteConnection& connection, PlayerId player);
     static std::vector<RankedScore> rankedRows(SqliteConnection& connection, const std::string& name, int start, int count);
-    // A board read answered in a lane's batch: on the connection, or with why there is none. It
+    // A read answered in a lane's batch: on the connection, or with why there is none. It
     // answers its own failures.
-    using BoardRead = std::function<void(SqliteConnection* connection, std::exception_ptr failure)>;
-    void answerBoardReads(std::unique_ptr<SqliteConnection>& connection, std::vector<BoardRead>& batch);
+    using LaneRead = std::function<void(SqliteConnection* connection, std::exception_ptr failure)>;
+    void answerLaneReads(std::unique_ptr<SqliteConnection>& connection, std::vector<LaneRead>& batch);
     // Report what read(connection) returns, or throws, to done: before returning, in one read
     // transaction on a pooled connection; or later, from a lane.
     template <class R, class Read>
@@ -83,7 +83,7 @@ private:
     GroupCommit<SqliteConnection> writes_;
     PlayerLogins<SqliteConnection> logins_{writes_, resolvePlayer, logInPlayer};
     // Last, so that it stops first. Its connections open at the first read, once the file is there.
-    ReadLanes<SqliteConnection, BoardRead> boardReads_;
+    ReadLanes<SqliteConnection, LaneRead> laneReads_;
 };
 
 }  // namespace server
