@@ -178,8 +178,7 @@ std::optional<PlayerLogin> SqliteStorage::findPlayer(const IdDigests& id, bool c
     return logins_.find(found, id, create);
 }
 
-// On a lane: a read of the file starts with none of its pages in memory once anything was
-// committed since that connection's last read, so the look-ups of many logins share theirs.
+// On a lane, like a write's session.
 void SqliteStorage::lookUpAsync(const IdDigests& id, Completion<PlayerLookup> done) {
     readInLane<PlayerLookup>(std::move(done), [id](SqliteConnection& c) { return lookUp(c, id); });
 }
@@ -415,9 +414,10 @@ void SqliteStorage::readInLane(Completion<R> done, Read read) {
     });
 }
 
+// Asked for before a write: on a lane, as the writes keep committing.
 void SqliteStorage::sessionPlayerAsync(std::string tokenHash, std::int64_t now,
                                        Completion<std::optional<PlayerId>> done) {
-    readInPlace<std::optional<PlayerId>>(std::move(done), [&](SqliteConnection& c) {
+    readInLane<std::optional<PlayerId>>(std::move(done), [tokenHash = std::move(tokenHash), now](SqliteConnection& c) {
         return livePlayer(c, tokenHash, now);
     });
 }

@@ -14,8 +14,10 @@
 namespace server {
 
 // Storage in one SQLite file (WAL, every commit synced). The game's embedded backend and a
-// single-machine server use it. Readers run in parallel on their own connections, the sessions'
-// leaderboard reads in a lane that answers the reads waiting together in one snapshot; the writes of
+// single-machine server use it. A player's reads run at once on pooled connections; the reads
+// that come before a write (a login's look-up, the session of a write) and leaderboard reads go
+// to lanes that answer the reads waiting together in one snapshot: after a commit a connection
+// reads every page from the file again, and the reads of a batch share theirs. The writes of
 // this process queue for one writer that commits all those waiting together, one sync for the
 // lot (other processes on the same file wait on the file's lock); the log is copied back into
 // the file beside it.
