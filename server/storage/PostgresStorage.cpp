@@ -79,10 +79,10 @@ struct LoopStreams {
     // loop does not end before it.
     Completion<PostgresConnection::Result> answeredOnLoop(Completion<PostgresConnection::Result> done) const {
         ++*inLanes;
-        return [inLanes = inLanes, done = answeredHere<PostgresConnection::Result>(std::move(done))](std::exception_ptr failure,
-                                                                        PostgresConnection::Result result) {
+        auto home = answeredHere<PostgresConnection::Result>(std::move(done));
+        return [inLanes = inLanes, home = std::move(home)](std::exception_ptr failure, PostgresConnection::Result result) {
             --*inLanes;
-            done(failure, std::move(result));
+            home(failure, std::move(result));
         };
     }
     // done, called back on the loop from whatever thread answers; the loop does not end before.

@@ -117,8 +117,8 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t connections
           [this](std::function<void(std::exception_ptr)> committed) { flushes_.afterFlush(std::move(committed)); }),
       laneReads_([this](std::unique_ptr<SqliteConnection>& connection,
                         std::vector<LaneRead>& batch) { answerLaneReads(connection, batch); },
-                  // A read of the file takes microseconds: one lane out takes them all as they come.
-                  std::max<std::size_t>(connections / 4, 1), 1) {
+                 // A read of the file takes microseconds: one lane out takes them all as they come.
+                 std::max<std::size_t>(connections / 4, 1), 1) {
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -408,7 +408,7 @@ void SqliteStorage::readInPlace(Completion<R> done, Read read) {
 template <class R, class Read>
 void SqliteStorage::readInLane(Completion<R> done, Read read) {
     laneReads_.submit([done = std::move(done), read = std::move(read)](SqliteConnection* connection,
-                                                                         std::exception_ptr failure) {
+                                                                        std::exception_ptr failure) {
         if (failure) return fail<R>(done, failure);
         finish<R>(done, [&] { return read(*connection); });
     });
