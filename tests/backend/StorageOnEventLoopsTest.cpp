@@ -28,8 +28,8 @@ protected:
     void SetUp() override { openStorage(4, 16); }
 
     // Posts ask(answered) to an event loop the storage serves, and runs the loop on this thread
-    // until answered() has been called `answers` times, from whichever thread: SQLite's writer
-    // answers from its own, which the loop does not wait for.
+    // until answered() has been called `answers` times, from whichever thread: SQLite's lanes and
+    // writer answer from their own, which the loop does not wait for.
     void runOnLoop(int answers, const std::function<void(const std::function<void()>& answered)>& ask) {
         boost::asio::io_context loop(1);
         std::atomic<int> left{answers};
@@ -60,7 +60,7 @@ TEST_P(StorageOnEventLoops, EveryAnswerComesBackOnTheLoopThatAsked) {
 
     std::vector<std::optional<server::PlayerId>> found(kPlayers);
     std::vector<std::optional<WriteOutcome>> written(kPlayers);
-    int offTheLoop = 0;
+    std::atomic<int> offTheLoop{0};  // counted from the threads of SQLite's lanes and writer
     runOnLoop(2 * kPlayers, [&](const std::function<void()>& answered) {
         const auto loopThread = std::this_thread::get_id();
         for (int p = 0; p < kPlayers; ++p) {
@@ -80,7 +80,8 @@ TEST_P(StorageOnEventLoops, EveryAnswerComesBackOnTheLoopThatAsked) {
                 });
         }
     });
-    // SQLite's writer answers from its own thread, and the server hands that answer on itself.
+    // SQLite's lanes and writer answer from their own threads, and the server hands those
+    // answers on itself.
     if (GetParam()) {
         EXPECT_EQ(offTheLoop, 0);
     }
