@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -141,10 +140,25 @@ int fileUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,         fileClose,   fileRead,  fileWrite,   fileTruncate, fileSync,
-    fileSize,  fileLock,    fileUnlock, fileCheckReservedLock, fileControl, fileSectorSize,
-    fileDeviceCharacteristics, fileShmMap, fileShmLock, fileShmBarrier, fileShmUnmap, fileFetch,
-    fileUnfetch,
+    .iVersion = 3,
+    .xClose = fileClose,
+    .xRead = fileRead,
+    .xWrite = fileWrite,
+    .xTruncate = fileTruncate,
+    .xSync = fileSync,
+    .xFileSize = fileSize,
+    .xLock = fileLock,
+    .xUnlock = fileUnlock,
+    .xCheckReservedLock = fileCheckReservedLock,
+    .xFileControl = fileControl,
+    .xSectorSize = fileSectorSize,
+    .xDeviceCharacteristics = fileDeviceCharacteristics,
+    .xShmMap = fileShmMap,
+    .xShmLock = fileShmLock,
+    .xShmBarrier = fileShmBarrier,
+    .xShmUnmap = fileShmUnmap,
+    .xFetch = fileFetch,
+    .xUnfetch = fileUnfetch,
 };
 
 int fsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -195,23 +209,31 @@ const char* bufferedLogFileSystem() {
     static sqlite3_vfs vfs{};
     std::call_once(registered, [] {
         gReal = sqlite3_vfs_find(nullptr);
-        vfs.iVersion = 2;
-        vfs.szOsFile = static_cast<int>(kRealAt) + gReal->szOsFile;
-        vfs.mxPathname = gReal->mxPathname;
-        vfs.zName = kName;
-        vfs.xOpen = fsOpen;
-        vfs.xDelete = fsDelete;
-        vfs.xAccess = fsAccess;
-        vfs.xFullPathname = fsFullPathname;
-        vfs.xDlOpen = fsDlOpen;
-        vfs.xDlError = fsDlError;
-        vfs.xDlSym = fsDlSym;
-        vfs.xDlClose = fsDlClose;
-        vfs.xRandomness = fsRandomness;
-        vfs.xSleep = fsSleep;
-        vfs.xCurrentTime = fsCurrentTime;
-        vfs.xGetLastError = fsGetLastError;
-        vfs.xCurrentTimeInt64 = fsCurrentTimeInt64;
+        vfs = {
+            .iVersion = 2,
+            .szOsFile = static_cast<int>(kRealAt) + gReal->szOsFile,
+            .mxPathname = gReal->mxPathname,
+            .pNext = nullptr,
+            .zName = kName,
+            .pAppData = nullptr,
+            .xOpen = fsOpen,
+            .xDelete = fsDelete,
+            .xAccess = fsAccess,
+            .xFullPathname = fsFullPathname,
+            .xDlOpen = fsDlOpen,
+            .xDlError = fsDlError,
+            .xDlSym = fsDlSym,
+            .xDlClose = fsDlClose,
+            .xRandomness = fsRandomness,
+            .xSleep = fsSleep,
+            .xCurrentTime = fsCurrentTime,
+            .xGetLastError = fsGetLastError,
+            .xCurrentTimeInt64 = fsCurrentTimeInt64,
+            // Version 2: no system calls to swap.
+            .xSetSystemCall = nullptr,
+            .xGetSystemCall = nullptr,
+            .xNextSystemCall = nullptr,
+        };
         sqlite3_vfs_register(&vfs, 0);
     });
     return kName;
