@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <map>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +25,7 @@
 #include "server/api/ServerSecret.hpp"
 #include "server/api/ServiceError.hpp"
 #include "server/api/SharedLoginBudgets.hpp"
+#include "server/storage/DatabaseAddress.hpp"
 #include "server/storage/Storage.hpp"
 
 namespace {
@@ -54,15 +57,38 @@ struct AdminCommand {
     int count = 100;
 };
 
-bool isPostgres(const std::string& db) { return db.starts_with("postgresql://") || db.starts_with("postgres://"); }
-
 std::string secretFile(const Options& options) {
     if (!options.secret.empty()) return options.secret;
-    return isPostgres(options.db) ? "pokotama-server.secret" : options.db + ".secret";
+    return server::isPostgresAddress(options.db) ? "pokotama-server.secret" : options.db + ".secret";
 }
 
 // The address may hold a password: only its kind is shown.
-std::string describeStorage(const std::string& db) { return isPostgres(db) ? "PostgreSQL" : "SQLite file " + db; }
+std::string describeStorage(const std::string& db) {
+    return server::isPostgresAddress(db) ? "PostgreSQL" : "SQLite file " + db;
+}
+
+// Every user of the machine can read a process's arguments (ps, /proc): a password given in --db
+// is blanked there once the options are parsed. Whether there was one; it was readable until then.
+bool blankPasswordsInArguments(int argc, char** argv) {
+    bool blanked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        char* value = nullptr;
+        if (argument == "--db" && i + 1 < argc) value = argv[++i];
+        else if (argument.starts_with("--db=")) value = argv[i] + 5;
+        if (!value) continue;
+        for (const server::Span& span : server::passwordSpans(value)) {
+            std::fill_n(value + span.from, span.length, '*');
+            blanked = true;
+        }
+    }
+    return blanked;
+}
+
+constexpr const char* kPasswordInArguments =
+    "the database password was given in --db on the command line, where every user of this machine can read "
+    "it; it is blanked there now. Keep it in the --config file (db = \"postgresql://...\"), readable by this "
+    "user only, or in PGPASSWORD or a password file (PGPASSFILE), and leave it out of --db";
 
 void addAdminCommands(CLI::App& app, AdminCommand& command) {
     CLI::App* admin = app.add_subcommand("admin", "operator commands on the database a server uses")->fallthrough();
@@ -209,8 +235,12 @@ int main(int argc, char** argv) {
     AdminCommand admin;
     addAdminCommands(app, admin);
     CLI11_PARSE(app, argc, argv);
-    if (!admin.action.empty()) return runAdmin(options, admin);
-    http.handleOnEventThreads = !isPostgres(options.db);
+    const bool passwordInArguments = blankPasswordsInArguments(argc, argv);
+    if (!admin.action.empty()) {
+        if (passwordInArguments) std::cerr << "pokotama-server: " << kPasswordInArguments << '\n';
+        return runAdmin(options, admin);
+    }
+    http.handleOnEventThreads = !server::isPostgresAddress(options.db);
     signal(SIGPIPE, SIG_IGN);
     // Requests allocate on the event threads and free on the writer's: keeping freed memory
     // instead of handing it back to the system spares a page fault per page at the next batch.
@@ -228,6 +258,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<server::GameService> service;
     try {
         log = std::make_unique<server::ServerLog>(options.log);
+        if (passwordInArguments) log->warn(kPasswordInArguments);
         storage = server::Storage::open(options.db, options.dbConnections, options.dbWriteLanes);
         service = std::make_unique<server::GameService>(*storage, options.rules,
                                                         server::ServerSecret::loadOrCreate(secretFile(options)));

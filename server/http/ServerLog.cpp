@@ -41,6 +41,11 @@ void ServerLog::info(const std::string& line) {
     logger_->flush();
 }
 
+void ServerLog::warn(const std::string& line) {
+    logger_->warn(line);
+    logger_->flush();
+}
+
 void ServerLog::error(const std::string& line) { logger_->error(line); }
 
 }  // namespace server

@@ -27,6 +27,7 @@ public:
 
     void request(int status, const std::string& line);
     void info(const std::string& line);
+    void warn(const std::string& line);
     void error(const std::string& line);
 
 private:

@@ -1,6 +1,7 @@
 // Secrets stay out of the server's log and its database: tokens appear only as SHA-256 digests,
 // custom ids only under a keyed hash whose key is not in the database. The files holding them
-// are the server user's alone.
+// are the server user's alone, and a database password given on the command line leaves the
+// process's arguments.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "backend/BackendEnvironment.hpp"
 #include "backend/RawHttp.hpp"
 #include "server/api/Sha256.hpp"
+#include "server/storage/DatabaseAddress.hpp"
 #include "server/storage/SqliteStorage.hpp"
 
 namespace backend_test {
@@ -74,6 +76,26 @@ TEST(ServerPrivacy, APlayerKeptUnderThePlainDigestOfOlderFilesMovesToTheKeyedHas
     server::SqliteStorage storage(environment.storageLocation(), 1);
     EXPECT_FALSE(storage.findPlayer({server::Sha256::hex(id), server::Sha256::hex(id)}, false)) << "the plain digest is gone";
     EXPECT_TRUE(storage.findPlayer(environment.digestsOf(id), false));
+}
+
+// The test cluster asks for a password, and the environment passes it in --db.
+TEST(ServerPrivacy, ADatabasePasswordOnTheCommandLineIsBlankedInTheArgumentsOthersCanRead) {
+    BackendEnvironment environment(Target::HttpPostgres);
+    const std::string address = environment.storageLocation();
+    const auto spans = server::passwordSpans(address);
+    ASSERT_EQ(spans.size(), 1u) << "the test cluster's address carries a password";
+    const std::string password = address.substr(spans.front().from, spans.front().length);
+    std::string shown = address;
+    shown.replace(spans.front().from, spans.front().length, password.size(), '*');
+
+    std::string arguments = contents("/proc/" + std::to_string(environment.server().pid()) + "/cmdline");
+    EXPECT_EQ(arguments.find(password), std::string::npos) << "ps shows the password";
+    EXPECT_NE(arguments.find(std::string("--db") + '\0' + shown + '\0'), std::string::npos) << arguments;
+    // It still connects with it.
+    EXPECT_FALSE(rawLogin(environment.server().url(), "pwplayer1", true).empty());
+    const std::string log = contents(environment.serverLog());
+    EXPECT_NE(log.find("the database password was given in --db on the command line"), std::string::npos) << log;
+    EXPECT_EQ(log.find(password), std::string::npos);
 }
 
 }  // namespace
