@@ -88,7 +88,7 @@ TEST(ServerPrivacy, ADatabasePasswordOnTheCommandLineIsBlankedInTheArgumentsOthe
     std::string shown = address;
     shown.replace(spans.front().from, spans.front().length, password.size(), '*');
 
-    std::string arguments = contents("/proc/" + std::to_string(environment.server().pid()) + "/cmdline");
+    const std::string arguments = contents("/proc/" + std::to_string(environment.server().pid()) + "/cmdline");
     EXPECT_EQ(arguments.find(password), std::string::npos) << "ps shows the password";
     EXPECT_NE(arguments.find(std::string("--db") + '\0' + shown + '\0'), std::string::npos) << arguments;
     // It still connects with it.
