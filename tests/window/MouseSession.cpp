@@ -167,6 +167,16 @@ MouseSession::Shot MouseSession::screenshot() {
     return shot;
 }
 
+bool MouseSession::showsWithin(double seconds, const std::function<bool(const Shot&)>& shows) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        const Shot shot = screenshot();
+        if (shot.surface && shows(shot)) return true;
+        sleepFor(0.25);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 std::uint32_t MouseSession::Shot::at(float rx, float ry) const {
     const int px = std::clamp(static_cast<int>(rx * scale), 0, surface->w - 1);
     const int py = std::clamp(static_cast<int>((1080 - ry) * scale), 0, surface->h - 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ public:
         int count(std::uint32_t rgb, float x0, float y0, float x1, float y1, int tolerance = 30) const;
     };
     Shot screenshot();
+    // Takes screenshots until one shows what `shows` looks for, for up to `seconds`; whether one did.
+    bool showsWithin(double seconds, const std::function<bool(const Shot&)>& shows);
     // Ends the game the way closing its window does; its save data is on disk afterwards.
     void stop();
 

@@ -103,8 +103,12 @@ TEST_F(ScreensByMouse, OpenThePictureBook) {
 TEST_F(ScreensByMouse, ShareAResultAndFindThePicture) {
     MouseSession game(data, "ResultScene");
     ASSERT_TRUE(game.running()) << "see " << data / "game.log";
-    game.click(960, 540, 2.0);  // skips the tally
-    game.click(1780, 370);  // the share button
+    game.click(960, 540, 0.5);  // skips the tally
+    // The share button comes once the tally is over: on a loaded machine that may take a while.
+    ASSERT_TRUE(game.showsWithin(30, [](const MouseSession::Shot& shot) {
+        return shot.count(0x4490E6, 1700, 342, 1860, 356) > 300;
+    })) << "no share button";
+    game.click(1780, 370);
     const fs::path picture = data / "pokotama_s_result.png";
     ASSERT_TRUE(window_tests::appears(picture, 30));
     SDL_Surface* loaded = IMG_Load(picture.c_str());

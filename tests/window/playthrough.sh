@@ -24,7 +24,7 @@ SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" --data "$out/data" --c
 game_pid=$!
 
 window=""
-for i in $(seq 1 300); do
+for i in $(seq 1 600); do
     window=$(xdotool search --class pokotama 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     sleep 0.2
@@ -40,17 +40,21 @@ click() {
     xdotool click 1
     sleep "${3:-0.6}"
 }
-shot=0
+# F12 saves the screen as the next free shot-N.png. Pressed again while nothing comes of it: on a
+# loaded machine the game may not be reading keys yet.
+shots="$out/data/screenshots"
 snap() {
-    xdotool key --window "$window" F12
-    shot=$((shot + 1))
-    file="$out/data/screenshots/shot-$shot.png"
-    for i in $(seq 1 100); do
-        [ -s "$file" ] && break
-        sleep 0.1
+    before=$(ls "$shots" 2>/dev/null | wc -l)
+    for attempt in 1 2 3 4 5 6; do
+        xdotool key --window "$window" F12
+        for i in $(seq 1 50); do
+            [ "$(ls "$shots" 2>/dev/null | wc -l)" -gt "$before" ] && break 2
+            sleep 0.1
+        done
     done
-    sleep 0.2  # written completely
-    cp "$file" "$out/$1.png"
+    [ "$(ls "$shots" 2>/dev/null | wc -l)" -gt "$before" ] || { echo "F12 saved no screenshot for $1"; exit 1; }
+    sleep 0.5  # written completely, and a second press answered
+    cp "$shots/$(ls "$shots" | sort -V | tail -n 1)" "$out/$1.png"
 }
 
 sleep 1.5
