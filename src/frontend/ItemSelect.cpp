@@ -51,8 +51,11 @@ const char* ItemSelect::confirmationText(std::int32_t id) {
     return id >= 0 && id <= kItems ? kTexts[id] : kTexts[0];
 }
 
-void ItemSelect::tint(int id, float r, float g, float b) {
-    if (engine::Image* image = at(_ItemBtn, id - 1)) image->color = {r, g, b, 1};
+void ItemSelect::show(int id, Look look) {
+    const float shade = look == Look::Dimmed ? 0.5f : 1.0f;
+    if (engine::Image* image = at(_ItemBtn, id - 1))
+        image->color = look == Look::Chosen ? engine::Color{1, 0, 0, 1} : engine::Color{shade, shade, shade, 1};
+    if (engine::Text* count = at(_ItemText, id - 1)) count->color = look == Look::Chosen ? engine::Color{} : countInk_;
 }
 
 void ItemSelect::start() {
@@ -60,11 +63,11 @@ void ItemSelect::start() {
     soundManager(_AudioSeManager);
     SelectItem01(0);
     SelectItem02(0);
+    if (const engine::Text* count = at(_ItemText, 0)) countInk_ = count->color;
     const SaveData save = SaveData::of(world());
     for (int id = 1; id <= kItems; ++id) {
         const bool held = save.itemCount(id).get() > 0;
-        const float shade = held ? 1.0f : 0.5f;
-        tint(id, shade, shade, shade);
+        show(id, held ? Look::Held : Look::Dimmed);
         if (id - 1 < static_cast<int>(_IconMask.size())) setShown(_IconMask[static_cast<std::size_t>(id - 1)], !held);
     }
     ItemPossession();
@@ -76,7 +79,7 @@ void ItemSelect::ItemPossession() {
         const std::int32_t held = save.itemCount(id).get();
         if (engine::Text* t = at(_ItemText, id - 1)) t->setText(countText(held));
         if (held > 0) continue;
-        tint(id, 0.5f, 0.5f, 0.5f);
+        show(id, Look::Dimmed);
         if (id - 1 < static_cast<int>(_IconMask.size())) setShown(_IconMask[static_cast<std::size_t>(id - 1)], true);
     }
 }
@@ -92,13 +95,12 @@ void ItemSelect::choose(Slot slot, std::int32_t id) {
     } else if (slot.choice == id) {
         if (se) se->PlaySeUICancel();
         slot.choice = 0;
-        for (int k = slot.firstId; k < slot.firstId + kSlotSize; ++k) tint(k, 1, 1, 1);
+        for (int k = slot.firstId; k < slot.firstId + kSlotSize; ++k) show(k, Look::Held);
     } else {
         if (se) se->PlaySeUICommon();
         slot.choice = id;
         for (int k = slot.firstId; k < slot.firstId + kSlotSize; ++k) {
-            if (k == id) tint(k, 1, 0, 0);
-            else tint(k, 0.5f, 0.5f, 0.5f);
+            show(k, k == id ? Look::Chosen : Look::Dimmed);
         }
     }
     ItemPossession();

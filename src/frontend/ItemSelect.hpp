@@ -6,6 +6,7 @@
 #include "platform/engine/Component.hpp"
 #include "platform/engine/FieldCodec.hpp"
 #include "platform/engine/Handle.hpp"
+#include "platform/engine/Math.hpp"
 #include "state/SortieRecord.hpp"
 
 namespace engine {
@@ -86,13 +87,18 @@ private:
         int firstId;
     };
     void choose(Slot slot, std::int32_t id);
-    void tint(int id, float r, float g, float b);
+    enum class Look { Held, Dimmed, Chosen };
+    // A slot's plate for its state: a chosen one is red, with its count in white, which the
+    // count's own brown would not stand out against.
+    void show(int id, Look look);
     void serverUpdate();
     void requestFailed(const std::string& logLine, const std::string& report);
     engine::Routine gameStart();
 
     engine::ComponentHandle<AudioBgmManager> _AudioBgmManager;
     engine::ComponentHandle<AudioSeManager> _AudioSeManager;
+    // The counts' colour as the scene gives it.
+    engine::Color countInk_;
 };
 
 }  // namespace game

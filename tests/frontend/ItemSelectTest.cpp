@@ -33,6 +33,7 @@ struct ItemSelectWorld : testing_support::BackendWorld {
     ItemSelect& items() { return component<ItemSelect>("ItemSelect"); }
     engine::Color tint(int id) { return component<engine::Image>(item(id)).color; }
     std::string count(int id) { return component<engine::Text>(item(id) + "/Count").text(); }
+    engine::Color countInk(int id) { return component<engine::Text>(item(id) + "/Count").color; }
     static std::string item(int id) { return "Canvas/ItemSelectPopup/Item" + std::to_string(id); }
     void press(int id) {
         component<engine::Button>(item(id)).click();
@@ -67,6 +68,8 @@ TEST(ItemSelectTest, SlotRules) {
     ItemSelectWorld w;
     w.hold({0, 3, 3, 2, 2, 2});
     w.open();
+    const engine::Color ink = w.countInk(2);
+    ASSERT_NE(ink, kWhite);
 
     // Not held: the item select closes for the notice, with a cancel sound, and nothing changes.
     w.press(1);
@@ -86,6 +89,9 @@ TEST(ItemSelectTest, SlotRules) {
     EXPECT_EQ(w.tint(2), kGrey);
     EXPECT_EQ(w.tint(1), kGrey);
     EXPECT_EQ(w.cues().back(), "SE_UI_Common");
+    // The chosen one's count is white on its red, the others' keep their colour.
+    EXPECT_EQ(w.countInk(3), kWhite);
+    EXPECT_EQ(w.countInk(2), ink);
 
     // The same item again clears the slot; the unheld one is greyed again at once.
     w.press(3);
@@ -93,6 +99,7 @@ TEST(ItemSelectTest, SlotRules) {
     EXPECT_EQ(w.tint(2), kWhite);
     EXPECT_EQ(w.tint(3), kWhite);
     EXPECT_EQ(w.tint(1), kGrey);
+    EXPECT_EQ(w.countInk(3), ink);
     EXPECT_EQ(w.cues().back(), "SE_UI_Cancel");
 
     // The two slots are apart.
