@@ -55,7 +55,8 @@ void ItemSelect::show(int id, Look look) {
     const float shade = look == Look::Dimmed ? 0.5f : 1.0f;
     if (engine::Image* image = at(_ItemBtn, id - 1))
         image->color = look == Look::Chosen ? engine::Color{1, 0, 0, 1} : engine::Color{shade, shade, shade, 1};
-    if (engine::Text* count = at(_ItemText, id - 1)) count->color = look == Look::Chosen ? engine::Color{} : countInk_;
+    if (engine::Text* count = at(_ItemText, id - 1))
+        count->color = look == Look::Chosen ? engine::Color{1, 1, 1, 1} : countInk_;
 }
 
 void ItemSelect::start() {

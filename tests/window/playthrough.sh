@@ -43,16 +43,17 @@ click() {
 # F12 saves the screen as the next free shot-N.png. Pressed again while nothing comes of it: on a
 # loaded machine the game may not be reading keys yet.
 shots="$out/data/screenshots"
+shot_count() { ls "$shots" 2>/dev/null | wc -l; }
 snap() {
-    before=$(ls "$shots" 2>/dev/null | wc -l)
+    before=$(shot_count)
     for attempt in 1 2 3 4 5 6; do
         xdotool key --window "$window" F12
         for i in $(seq 1 50); do
-            [ "$(ls "$shots" 2>/dev/null | wc -l)" -gt "$before" ] && break 2
+            [ "$(shot_count)" -gt "$before" ] && break 2
             sleep 0.1
         done
     done
-    [ "$(ls "$shots" 2>/dev/null | wc -l)" -gt "$before" ] || { echo "F12 saved no screenshot for $1"; exit 1; }
+    [ "$(shot_count)" -gt "$before" ] || { echo "F12 saved no screenshot for $1"; exit 1; }
     sleep 0.5  # written completely, and a second press answered
     cp "$shots/$(ls "$shots" | sort -V | tail -n 1)" "$out/$1.png"
 }
